@@ -1,0 +1,62 @@
+// The keep-awake worker: a thread that injects one F15 press and release, waits, plays the blink
+// signal, and starts again while the run flag is set.
+//
+// Freezing is cooperative: the worker freezes only at its waits and between steps, never between
+// key-down and key-up, and goes on exactly where it stopped. Waits run against real-time deadlines,
+// so time spent frozen counts against the pending wait. A stop request cuts any wait short; after
+// it the worker touches nothing and ends within milliseconds.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "engine/clock.h"
+
+namespace engine {
+
+enum class EyeLight { Left, Right };
+
+// What the cycle needs of the system. Every call comes from the worker thread.
+class Platform {
+ public:
+  virtual void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
+  virtual void ShowEyeLight(EyeLight light, bool visible) = 0;
+  // Tells the user that a cycle failed; returns once the user has dismissed the report. It may
+  // still be under way when Stop() returns, so it must not depend on the worker's owner.
+  virtual void ReportError() = 0;
+  // The worker's last call after an error has ended it (the run flag is already clear). Not made
+  // when a stop was requested first.
+  virtual void WorkerEnded() = 0;
+
+ protected:
+  ~Platform() = default;
+};
+
+class Worker {
+ public:
+  // Starts the worker thread frozen, before its first cycle. `running` is the run flag: the worker
+  // tests it before each cycle and clears it after an error. `platform` and `clock` must outlive
+  // the worker. Throws std::system_error when the thread cannot be created.
+  Worker(std::atomic<bool>& running, Platform& platform, Clock& clock = SteadyClock());
+  // Stops the worker and waits briefly for it to end; a worker held up in ReportError is let go
+  // and ends on its own (what it uses is shared with it, not borrowed).
+  ~Worker();
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  void Unfreeze();  // lets it run: its first cycle, or on from where it froze
+  void Freeze();    // it stops at its next wait or step boundary
+  // Clears the run flag and cuts the current wait short. Once it returns the worker makes no further
+  // call on the platform (a ReportError already under way finishes on its own).
+  void Stop();
+  // True once the worker thread has ended; waits at most `timeout` for that.
+  bool WaitForEnd(std::chrono::milliseconds timeout);
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
