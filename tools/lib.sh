@@ -50,10 +50,11 @@ tizmo_start_xvfb() {
   return 1
 }
 
-# One Wine prefix per build tree, created once and reused; Wine's own virtual desktop gives windows
+# One Wine prefix per checkout (TIZMO_WINEPREFIX names another), created once and reused; Wine's own virtual desktop gives windows
 # frames and keeps hide/destroy fast on a bare X server.
 tizmo_wine_prefix() {
-  export WINEPREFIX="$TIZMO_ROOT/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${TIZMO_WINEPREFIX:-$TIZMO_ROOT/build/wineprefix}" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/.tizmo-ready" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
