@@ -21,6 +21,7 @@ enum class EyeLight { Left, Right };
 // What the cycle needs of the system. Every call comes from the worker thread.
 class Platform {
  public:
+  virtual ~Platform() = default;
   virtual void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
   virtual void ShowEyeLight(EyeLight light, bool visible) = 0;
   // Tells the user that a cycle failed; returns once the user has dismissed the report. It may
@@ -29,17 +30,16 @@ class Platform {
   // The worker's last call after an error has ended it (the run flag is already clear). Not made
   // when a stop was requested first.
   virtual void WorkerEnded() = 0;
-
- protected:
-  ~Platform() = default;
 };
 
 class Worker {
  public:
   // Starts the worker thread frozen, before its first cycle. `running` is the run flag: the worker
-  // tests it before each cycle and clears it after an error. `platform` and `clock` must outlive
-  // the worker. Throws std::system_error when the thread cannot be created.
-  Worker(std::atomic<bool>& running, Platform& platform, Clock& clock = SteadyClock());
+  // tests it before each cycle and clears it after an error. The worker shares ownership of the
+  // platform; `running` and `clock` must outlive the thread. Throws std::system_error when the
+  // thread cannot be created.
+  Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform,
+         Clock& clock = SteadyClock());
   // Stops the worker and waits briefly for it to end; a worker held up in ReportError is let go
   // and ends on its own (what it uses is shared with it, not borrowed).
   ~Worker();
