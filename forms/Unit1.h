@@ -1,0 +1,90 @@
+// TFDaruzar, the main window: the mascot with its two eye lights, the status caption, the help
+// icon, "Activar" and "Desactivar", and the timer that drives the schedule check. It creates the
+// keep-awake worker and holds the activation state in the enabled state of its two buttons.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "ui/ui.h"
+
+namespace engine {
+class Platform;
+class Worker;
+}  // namespace engine
+
+class TFOpciones;  // the schedule panel (forms/opciones)
+
+class TFDaruzar : public ui::Form {
+ public:
+  explicit TFDaruzar(ui::Component* AOwner);
+  ~TFDaruzar() override;
+
+  ui::Panel& Panel1;
+  ui::Panel& Panel2;
+  ui::Image& Image1;
+  ui::Panel& Panel3;
+  ui::Button& Button1;
+  ui::Button& Button2;
+  ui::Image& Image2;
+  ui::Image& Image3;
+  ui::Image& Image4;
+  ui::Timer& Timer1;
+
+  void Button1Click(ui::Component& Sender);
+  void Button2Click(ui::Component& Sender);
+  void FormClose(ui::Component& Sender, ui::CloseAction& Action);
+  void Image4Click(ui::Component& Sender);
+  void Image1DblClick(ui::Component& Sender);
+  void Timer1Timer(ui::Component& Sender);
+
+  // Active: the worker runs its cycle, "Activar" disabled, "Desactivar" enabled.
+  void Activar();
+  // Inactive: the worker frozen, lights dark, "Activar" enabled, "Desactivar" disabled.
+  void Desactivar();
+
+  // The schedule panel, created in the constructor and made a child of this window at its end.
+  TFOpciones* FMarcoOpciones = nullptr;
+
+  // Messages the worker's platform posts to this window (from the worker thread).
+  static constexpr UINT WM_LUZ =
+      WM_APP + 1;  // wParam 0 left (Image2) / 1 right (Image3), lParam visible
+  static constexpr UINT WM_FIN_HILO = WM_APP + 2;  // the worker ended after an error
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  // Sets the run flag, creates the worker frozen into Hilo; on failure reports it. Returns whether
+  // there is a worker now.
+  bool CrearHilo();
+  void MostrarInactivo();
+  void CambiarLuz(WPARAM luz, bool visible);
+};
+
+// The main window, set by start-up.
+extern TFDaruzar* FDaruzar;
+// The run flag: the worker tests it before each cycle; cleared by FormClose or after an error.
+extern std::atomic<bool> Ejecutando;
+// The worker; empty when it could not be created or has ended through an error.
+extern std::unique_ptr<engine::Worker> Hilo;
+
+// What TFDaruzar takes from outside to make its worker. The program uses the defaults; tests
+// replace them (a failing creation, a platform that fails a cycle, a virtual clock).
+namespace unit1 {
+
+// Makes the worker's platform, which posts eye-light changes and the worker's end to `notify`.
+using PlatformFactory =
+    std::function<std::shared_ptr<engine::Platform>(HWND notify, UINT eyeLightMsg, UINT endedMsg)>;
+// Makes the worker, frozen; throws std::system_error when the thread cannot be created.
+using WorkerFactory = std::function<std::unique_ptr<engine::Worker>(
+    std::atomic<bool>& running, std::shared_ptr<engine::Platform> platform)>;
+
+// Each returns the factory it replaces; an empty one restores the default.
+PlatformFactory SetPlatformFactory(PlatformFactory factory);
+WorkerFactory SetWorkerFactory(WorkerFactory factory);
+
+}  // namespace unit1

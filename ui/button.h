@@ -1,0 +1,25 @@
+// A push button: the system's BUTTON control. A cancel button is pressed by Esc anywhere in its
+// form (also when no control has the focus); a default button by Enter.
+#pragma once
+
+#include "ui/component.h"
+
+namespace ui {
+
+class Button : public WinControl {
+ public:
+  Button(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  bool Cancel() const noexcept { return cancel_; }
+  bool Default() const noexcept { return default_; }
+
+ protected:
+  HWND CreateHandle(HWND parent, const RECT& pixels) override;
+  void Command(WORD code) override;
+
+ private:
+  bool cancel_;
+  bool default_;
+  bool wordWrap_;
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+// Colours, fonts and cursors as the layouts name them.
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+enum class Color {
+  Inherit,  // the parent's colour (and background)
+  BtnFace,  // the system's face colour for dialogs and buttons
+  White,
+};
+
+COLORREF ToColorRef(Color color);
+// A brush of that colour. Owned by the layer (system or cached brushes): never delete it.
+HBRUSH BrushFor(Color color);
+
+enum class Charset : BYTE {
+  Default = DEFAULT_CHARSET,
+  Ansi = ANSI_CHARSET,
+};
+
+enum class FontQuality : BYTE {
+  Default = DEFAULT_QUALITY,
+  Antialiased = ANTIALIASED_QUALITY,
+  NonAntialiased = NONANTIALIASED_QUALITY,
+  ClearType = CLEARTYPE_QUALITY,
+  ClearTypeNatural = CLEARTYPE_NATURAL_QUALITY,
+};
+
+// A font by name and height in 96-DPI pixels (negative: character height, as LOGFONT's lfHeight).
+struct FontSpec {
+  const wchar_t* name = L"Tahoma";
+  int height = -11;
+  Charset charset = Charset::Default;
+  FontQuality quality = FontQuality::Default;
+};
+
+// The HFONT for `spec` at `dpi`, created on first use and kept for the life of the process (one
+// per spec and DPI; a window that changes DPI switches to the other). Never delete it.
+HFONT FontFor(const FontSpec& spec, UINT dpi);
+
+enum class Cursor {
+  Default,  // the parent's, normally the arrow
+  Arrow,
+  Help,  // IDC_HELP
+  HandPoint,
+};
+
+// The shared system cursor; nullptr for Cursor::Default.
+HCURSOR CursorFor(Cursor cursor);
+
+}  // namespace ui

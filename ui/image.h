@@ -1,0 +1,32 @@
+// A windowless picture, painted by its parent: PNG with alpha or 24-bit BMP, scaled (stretched or
+// proportionally) with a good filter once per size, drawn transparently where asked.
+#pragma once
+
+#include <memory>
+
+#include "ui/component.h"
+#include "ui/picture.h"
+
+namespace ui {
+
+class Image : public Control {
+ public:
+  Image(Component* owner, Container* parent, const detail::ControlSpec& spec);
+
+  const Picture* CurrentPicture() const noexcept { return picture_.get(); }
+  void SetPicture(std::shared_ptr<const Picture> picture);
+  // Where the picture is drawn within the control, in the parent's pixels.
+  RECT PictureRect() const noexcept;
+
+ protected:
+  void Draw(HDC dc) override;
+
+ private:
+  std::shared_ptr<const Picture> picture_;
+  bool stretch_;
+  bool proportional_;
+  bool center_;
+  bool transparent_;
+};
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+// Pictures from the executable's resources: PNG (RCDATA, with alpha) through WIC, and 24-bit BMP
+// (BITMAP). A picture is decoded once; scaled copies are made with a good filter, once per size, as
+// 32bpp premultiplied DIB sections drawn with AlphaBlend.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/handle.h"
+
+namespace ui {
+
+enum class PictureFormat { None, Png, Bmp };
+
+// Where a layout's picture comes from: an RCDATA resource holding a PNG file, or a BITMAP resource.
+struct PictureSource {
+  PictureFormat format = PictureFormat::None;
+  const wchar_t* resource = nullptr;
+};
+
+// Premultiplied BGRA pixels, top-down, no padding.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> bgra;
+};
+
+// A DIB section ready for AlphaBlend.
+class ScaledBitmap {
+ public:
+  explicit ScaledBitmap(const Pixels& pixels);
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+  // Draws the bitmap with its top-left corner at (x, y), blending by its alpha.
+  void Draw(HDC dc, int x, int y) const;
+
+ private:
+  int width_;
+  int height_;
+  UniqueBitmap dib_;
+};
+
+class Picture {
+ public:
+  // Loads from the current module's resources; the same source gives the same shared picture.
+  // Throws ui::Error when the resource is missing or cannot be decoded.
+  static std::shared_ptr<const Picture> Load(const PictureSource& source);
+  // From pixels already in memory (premultiplied BGRA).
+  explicit Picture(Pixels pixels);
+
+  int Width() const noexcept { return pixels_.width; }
+  int Height() const noexcept { return pixels_.height; }
+  const Pixels& Source() const noexcept { return pixels_; }
+
+  // The picture resampled to width × height; made on the first request for that size and
+  // `colorKey`, then kept. With `colorKey` the colour of the bottom-left pixel becomes transparent
+  // (how an opaque bitmap is drawn transparently).
+  const ScaledBitmap& Scaled(int width, int height, bool colorKey = false) const;
+
+ private:
+  Pixels pixels_;
+  mutable std::map<std::pair<std::pair<int, int>, bool>, std::unique_ptr<ScaledBitmap>> scaled_;
+};
+
+// Resamples premultiplied pixels to a new size with a separable filter that averages over the
+// whole source footprint when shrinking and interpolates smoothly when enlarging.
+Pixels Resample(const Pixels& source, int width, int height);
+
+}  // namespace ui

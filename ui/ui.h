@@ -1,0 +1,13 @@
+// Everything a form needs from the layer.
+#pragma once
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/message_box.h"
+#include "ui/panel.h"
+#include "ui/time_picker.h"
+#include "ui/timer.h"
