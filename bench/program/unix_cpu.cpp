@@ -1,0 +1,105 @@
+#include "unix_cpu.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+#include "unique_handle.h"
+
+namespace bench {
+namespace {
+
+// Wine reaches the Linux file system through this prefix whatever its drive letters are.
+const std::wstring kProc = L"\\\\?\\unix\\proc\\";
+
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  ~FindHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// /proc files report a size of 0: read until the end instead.
+bool ReadWhole(const std::wstring& path, std::string& text) {
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return false;
+  text.clear();
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) {
+    text.append(chunk, got);
+  }
+  return true;
+}
+
+// Names of the numeric entries of a /proc folder: process or thread ids.
+std::vector<unsigned> NumericEntries(const std::wstring& folder) {
+  std::vector<unsigned> ids;
+  WIN32_FIND_DATAW entry;
+  FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  if (!find.valid()) return ids;
+  do {
+    wchar_t* end = nullptr;
+    const unsigned long id = std::wcstoul(entry.cFileName, &end, 10);
+    if (end != entry.cFileName && *end == L'\0') ids.push_back(static_cast<unsigned>(id));
+  } while (FindNextFileW(find.get(), &entry));
+  return ids;
+}
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
+
+// The first argument of a /proc cmdline, as UTF-16 for comparing with a Windows path.
+std::wstring FirstArgument(const std::string& cmdline) {
+  const std::string first = cmdline.substr(0, cmdline.find('\0'));
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, first.data(), static_cast<int>(first.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, first.data(), static_cast<int>(first.size()), wide.data(),
+                      length);
+  return wide;
+}
+
+}  // namespace
+
+unsigned FindUnixPid(const std::wstring& exePath) {
+  const std::wstring wanted = Lower(exePath);
+  unsigned found = 0;
+  std::string cmdline;
+  for (unsigned pid : NumericEntries(kProc)) {
+    if (!ReadWhole(kProc + std::to_wstring(pid) + L"\\cmdline", cmdline)) continue;
+    if (Lower(FirstArgument(cmdline)) != wanted) continue;
+    if (found != 0) return 0;  // two of them: cannot tell which is ours
+    found = pid;
+  }
+  return found;
+}
+
+std::map<unsigned, std::uint64_t> ReadThreadCpuNs(unsigned unixPid) {
+  std::map<unsigned, std::uint64_t> perThread;
+  const std::wstring tasks = kProc + std::to_wstring(unixPid) + L"\\task\\";
+  std::string schedstat;
+  for (unsigned tid : NumericEntries(tasks)) {
+    // "<ns on a CPU> <ns waiting to run> <time slices>"
+    if (!ReadWhole(tasks + std::to_wstring(tid) + L"\\schedstat", schedstat)) continue;
+    perThread[tid] = std::strtoull(schedstat.c_str(), nullptr, 10);
+  }
+  return perThread;
+}
+
+}  // namespace bench
