@@ -3,8 +3,11 @@
 //
 // Freezing is cooperative: the worker freezes only at its waits and between steps, never between
 // key-down and key-up, and goes on exactly where it stopped. Waits run against real-time deadlines,
-// so time spent frozen counts against the pending wait. A stop request cuts any wait short; after
-// it the worker touches nothing and ends within milliseconds.
+// so time spent frozen counts against the pending wait. Each wait starts at the previous one's
+// deadline, so the period does not drift; only when the worker comes back later than a deadline
+// (unfrozen after it, or the machine slept) does the next wait start from then, so missed time is
+// never made up in a burst of cycles. A stop request cuts any wait short; after it the worker
+// touches nothing and ends within milliseconds.
 #pragma once
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <memory>
 
 #include "engine/clock.h"
+#include "engine/patron.h"
 
 namespace engine {
 
@@ -32,6 +36,16 @@ class Platform {
   virtual void WorkerEnded() = 0;
 };
 
+// The cycle's durations. The program runs with the defaults; the benchmark scales them down to
+// run many cycles of the real worker in little time.
+struct Timing {
+  std::chrono::microseconds waitAfterKeys = kWaitAfterKeys;
+  std::chrono::microseconds shortFlash = kShortFlash;  // also every gap
+  std::chrono::microseconds longFlash = kLongFlash;
+
+  static Timing Scaled(double factor);
+};
+
 class Worker {
  public:
   // Starts the worker thread frozen, before its first cycle. `running` is the run flag: the worker
@@ -40,16 +54,18 @@ class Worker {
   // thread cannot be created.
   Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform,
          Clock& clock = SteadyClock());
-  // Stops the worker and waits briefly for it to end; a worker held up in ReportError is let go
-  // and ends on its own (what it uses is shared with it, not borrowed).
+  Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock,
+         const Timing& timing);
+  // Stops the worker and waits for it to end, which takes milliseconds; a worker held up in
+  // ReportError is let go and ends on its own (what it uses is shared with it, not borrowed).
   ~Worker();
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
   void Unfreeze();  // lets it run: its first cycle, or on from where it froze
   void Freeze();    // it stops at its next wait or step boundary
-  // Clears the run flag and cuts the current wait short. Once it returns the worker makes no further
-  // call on the platform (a ReportError already under way finishes on its own).
+  // Clears the run flag and cuts the current wait short. Once it returns the worker makes no
+  // further call on the platform (a ReportError already under way finishes on its own).
   void Stop();
   // True once the worker thread has ended; waits at most `timeout` for that.
   bool WaitForEnd(std::chrono::milliseconds timeout);
