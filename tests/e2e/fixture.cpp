@@ -1,0 +1,181 @@
+#include "fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "input.h"
+#include "options.h"
+#include "window_query.h"
+
+namespace e2e {
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n));
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+  return out;
+}
+
+// A label as a file name: letters and digits, the rest as dashes.
+std::string Slug(const std::string& label) {
+  std::string slug;
+  for (char c : label) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (keep) {
+      slug.push_back(c);
+    } else if (!slug.empty() && slug.back() != '-') {
+      slug.push_back('-');
+    }
+  }
+  while (!slug.empty() && slug.back() == '-') slug.pop_back();
+  return slug;
+}
+
+bool Near(long actual, int expected, int tolerance) {
+  return std::abs(actual - expected) <= tolerance;
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+  const Options& options = TheOptions();
+  dpi_ = options.expected_dpi;
+  // A prefix that did not take its DPI would make every later check meaningless.
+  ASSERT_EQ(static_cast<int>(::GetDpiForSystem()), dpi_)
+      << "the screen's DPI is not the one asked for";
+
+  keys_ = std::make_unique<KeyWatch>();
+  ASSERT_TRUE(keys_->installed()) << "the low-level keyboard hook could not be installed";
+
+  ::GetLocalTime(&launched_);
+  program_ = std::make_unique<Program>(options.program);
+  ASSERT_TRUE(program_->error().empty())
+      << program_->error() << " (" << Narrow(options.program) << ")";
+  main_ = program_->main_window();
+
+  status_ = FindDescendant(main_, L"", L"Tizmo inactivo");
+  if (!status_) status_ = FindDescendant(main_, L"", L"Tizmo activo");
+  activar_ = FindDescendant(main_, L"Button", L"Activar");
+  desactivar_ = FindDescendant(main_, L"Button", L"Desactivar");
+  for (HWND child = ::GetWindow(main_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const RECT rc = WindowRect(child);
+    if (TextOf(child).empty() && Near(rc.right - rc.left, Scale(169), 1) &&
+        Near(rc.bottom - rc.top, Scale(169), 1)) {
+      mascot_ = child;
+    }
+  }
+  ASSERT_NE(status_, nullptr)
+      << "no child window with the text \"Tizmo inactivo\" or \"Tizmo activo\"";
+  ASSERT_NE(activar_, nullptr) << "no button \"Activar\"";
+  ASSERT_NE(desactivar_, nullptr) << "no button \"Desactivar\"";
+  ASSERT_NE(mascot_, nullptr) << "no captionless child of " << Scale(169) << "x" << Scale(169)
+                              << " (the mascot's frame)";
+}
+
+void ProgramTest::Settle() const {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+std::string ProgramTest::Describe() const {
+  return "status \"" + Narrow(TextOf(status_)) + "\", Activar " +
+         (::IsWindowEnabled(activar_) ? "enabled" : "disabled") + ", Desactivar " +
+         (::IsWindowEnabled(desactivar_) ? "enabled" : "disabled");
+}
+
+testing::AssertionResult ProgramTest::IsInactive() const {
+  if (TextOf(status_) == L"Tizmo inactivo" && ::IsWindowEnabled(activar_) &&
+      !::IsWindowEnabled(desactivar_)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "not inactive: " << Describe();
+}
+
+testing::AssertionResult ProgramTest::IsActive() const {
+  if (TextOf(status_) == L"Tizmo activo" && !::IsWindowEnabled(activar_) &&
+      ::IsWindowEnabled(desactivar_)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "not active: " << Describe();
+}
+
+testing::AssertionResult ProgramTest::LightsAre(bool lit, const char* label) {
+  RECT client{};
+  ::GetClientRect(mascot_, &client);
+  const RECT on_screen = ClientToScreenRect(mascot_, client);
+  const Image image = CaptureScreen(on_screen);
+  if (image.pixels.empty()) return testing::AssertionFailure() << "could not capture the screen";
+
+  // Each light is 24x24 at (54,30) and (102,30) of the frame's client area at 96 DPI. Lit, its
+  // inner half is red; dark, none of it is.
+  double share[2];
+  const int lefts[2] = {54, 102};
+  for (int i = 0; i < 2; ++i) {
+    const RECT whole{Scale(lefts[i]), Scale(30), Scale(lefts[i] + 24), Scale(30 + 24)};
+    const RECT inner{Scale(lefts[i] + 6), Scale(36), Scale(lefts[i] + 18), Scale(48)};
+    share[i] = RedShare(image, lit ? inner : whole);
+  }
+  const bool ok =
+      lit ? (share[0] >= 0.5 && share[1] >= 0.5) : (share[0] <= 0.05 && share[1] <= 0.05);
+  if (ok) return testing::AssertionSuccess();
+
+  const std::wstring path = ShotPath("fail-" + Slug(label));
+  SavePng(image, path);
+  return testing::AssertionFailure()
+         << "eye lights not " << (lit ? "lit" : "dark") << " (" << label << "): red share left "
+         << share[0] << ", right " << share[1] << "; saw " << Narrow(path);
+}
+
+std::wstring ProgramTest::ShotPath(const std::string& name) const {
+  std::wstring wide(name.begin(), name.end());
+  return TheOptions().shots_dir + L"\\" + wide + L"-" + std::to_wstring(dpi_) + L".png";
+}
+
+std::wstring ProgramTest::SaveShot(HWND window, const std::string& name) {
+  const std::wstring path = ShotPath(name);
+  const std::string error = SavePng(CaptureScreen(WindowRect(window)), path);
+  if (!error.empty()) {
+    ADD_FAILURE() << "screenshot " << Narrow(path) << ": " << error;
+    return {};
+  }
+  std::printf("screenshot: %s\n", Narrow(path).c_str());
+  return path;
+}
+
+void ProgramTest::Click(HWND control) const {
+  const RECT rc = WindowRect(control);
+  ASSERT_TRUE(ClickAt(CentreOf(rc))) << "the system refused the mouse input";
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+std::vector<KeyEvent> ProgramTest::ClickActivarAndWaitForKeys() {
+  const auto clicked = Clock::now();
+  if (!ClickAt(CentreOf(WindowRect(activar_)))) {
+    ADD_FAILURE() << "the system refused the mouse input";
+    return {};
+  }
+  return keys_->WaitForEvents(2, clicked + 1s);
+}
+
+void ProgramTest::CloseAndExpectExit() {
+  const auto asked = Clock::now();
+  ASSERT_TRUE(::PostMessageW(main_, WM_CLOSE, 0, 0));
+  const std::optional<DWORD> code = program_->WaitForExit(kCloseLimit);
+  ASSERT_TRUE(code.has_value()) << "still running " << kCloseLimit.count() << " s after WM_CLOSE";
+  EXPECT_EQ(*code, 0u) << "exit code";
+  std::printf(
+      "closed: process ended %lld ms after WM_CLOSE\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count()));
+}
+
+}  // namespace e2e

@@ -1,0 +1,70 @@
+// The fixture every end-to-end test starts from: the key watch in place, then the real program
+// started and its main window's parts found the way automation tools find them.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "key_watch.h"
+#include "program.h"
+#include "screen.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// How long a user-visible reaction to a click or key may take on a busy machine.
+inline constexpr auto kReaction = 600ms;
+// How long closing may take until the process has ended.
+inline constexpr auto kCloseLimit = 3s;
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override;
+
+  int Scale(int v96) const { return ::MulDiv(v96, dpi_, 96); }
+  // Waits until the program's UI thread has handled everything sent to it before.
+  void Settle() const;
+  void SleepUntil(Clock::time_point when) const { std::this_thread::sleep_until(when); }
+
+  testing::AssertionResult IsInactive() const;
+  testing::AssertionResult IsActive() const;
+  // Both eye lights lit (mostly strong red) or both dark (no strong red), judged from the screen.
+  // A failed check saves what it saw as fail-<label>-<dpi>.png.
+  testing::AssertionResult LightsAre(bool lit, const char* label);
+
+  // Saves the window as <name>-<dpi>.png in the screenshot directory, returning the path (empty
+  // with a test failure when it could not be saved).
+  std::wstring SaveShot(HWND window, const std::string& name);
+
+  // Clicks the centre of a control (use with ASSERT_NO_FATAL_FAILURE).
+  void Click(HWND control) const;
+  // Clicks "Activar" and waits up to 1 s for the injected F15 pair; returns the events seen.
+  std::vector<KeyEvent> ClickActivarAndWaitForKeys();
+  // Asks the main window to close as its close box does, and checks that the process then ends
+  // promptly with exit code 0.
+  void CloseAndExpectExit();
+
+  SYSTEMTIME launched_{};  // local time just before the program was started
+  std::unique_ptr<KeyWatch> keys_;
+  std::unique_ptr<Program> program_;
+  int dpi_ = 96;
+  HWND main_ = nullptr;
+  HWND status_ = nullptr;  // Panel1: the status caption
+  HWND mascot_ = nullptr;  // Panel2: the frame the mascot and the eye lights are painted in
+  HWND activar_ = nullptr;
+  HWND desactivar_ = nullptr;
+
+ private:
+  std::string Describe() const;
+  std::wstring ShotPath(const std::string& name) const;
+};
+
+}  // namespace e2e

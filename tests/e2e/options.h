@@ -1,0 +1,25 @@
+// What a test run is told from outside: the program to start, the screen DPI it should find, and
+// where screenshots go.
+#pragma once
+
+#include <string>
+
+namespace e2e {
+
+struct Options {
+  std::wstring program;  // Windows path of TizmoVorneo.exe
+  int expected_dpi = 96;
+  std::wstring shots_dir;  // Windows path, no trailing separator
+};
+
+// Parses --program=PATH and --dpi=N (after GoogleTest has taken its own flags) and the environment
+// variable TIZMO_SHOTS. Returns an empty string on success, else what is wrong.
+std::string ParseOptions(int argc, wchar_t** argv, Options& out);
+
+// Under Wine the build hands us Unix paths; drive Z: is the Unix root.
+std::wstring ToWindowsPath(std::wstring path);
+
+const Options& TheOptions();
+void SetOptions(Options options);
+
+}  // namespace e2e

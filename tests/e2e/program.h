@@ -1,0 +1,40 @@
+// The real program, started as a user starts it and watched from outside.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "handle.h"
+
+namespace e2e {
+
+class Program {
+ public:
+  // Starts the program and waits until it idles with its main window "Tizmo Vorneo" up. On
+  // failure error() says why and the process (if any) is ended.
+  explicit Program(const std::wstring& path);
+  // A program that is still running here is ended: the test that started it has failed.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  const std::string& error() const { return error_; }
+  HWND main_window() const { return main_; }
+  HANDLE process() const { return process_.get(); }
+  DWORD pid() const { return pid_; }
+
+  // The exit code once the process has ended within `timeout`, else nothing.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout) const;
+
+ private:
+  UniqueHandle process_;
+  UniqueHandle thread_;
+  DWORD pid_ = 0;
+  HWND main_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,121 @@
+// The schedule panel and the schedule check, driven as a user drives them: double-click on the
+// mascot, set the two time pickers, press "Habilitar".
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "input.h"
+#include "remote_picker.h"
+#include "window_query.h"
+
+namespace e2e {
+namespace {
+
+// The check runs once a second; a little more covers a busy machine.
+constexpr auto kScheduleTick = 1500ms;
+
+int MinuteOfDay(const SYSTEMTIME& t) {
+  return t.wHour * 60 + t.wMinute;
+}
+int Wrap(int minute) {
+  return ((minute % 1440) + 1440) % 1440;
+}
+
+class Schedule : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (HWND hwnd : Descendants(main_)) {
+      if (IsClass(hwnd, L"SysDateTimePick32")) pickers_.push_back(hwnd);
+    }
+    if (pickers_.empty()) {
+      GTEST_SKIP() << "the schedule panel is not in this build yet (no time picker in the main "
+                      "window)";
+    }
+    ASSERT_EQ(pickers_.size(), 2u) << "time pickers in the main window";
+    // "Desde" is the left one.
+    std::sort(pickers_.begin(), pickers_.end(),
+              [](HWND a, HWND b) { return WindowRect(a).left < WindowRect(b).left; });
+    habilitar_ = FindDescendant(main_, L"Button", L"Habilitar");
+    ASSERT_NE(habilitar_, nullptr) << "no button \"Habilitar\"";
+  }
+
+  bool PickersVisible() const {
+    return ::IsWindowVisible(pickers_[0]) && ::IsWindowVisible(pickers_[1]);
+  }
+
+  void OpenPanel() {
+    ASSERT_TRUE(DoubleClickAt(CentreOf(WindowRect(mascot_))));
+    std::this_thread::sleep_for(kReaction);
+    Settle();
+    ASSERT_TRUE(PickersVisible()) << "a double-click on the mascot did not show the time pickers";
+  }
+
+  // Sets the daily window [from, to) in whole minutes of the day and presses "Habilitar".
+  void Enable(int from, int to) {
+    ASSERT_TRUE(SetPickerMinuteOfDay(program_->process(), pickers_[0], from));
+    ASSERT_TRUE(SetPickerMinuteOfDay(program_->process(), pickers_[1], to));
+    ASSERT_EQ(PickerMinuteOfDay(program_->process(), pickers_[0]), Wrap(from));
+    ASSERT_EQ(PickerMinuteOfDay(program_->process(), pickers_[1]), Wrap(to));
+    ASSERT_NO_FATAL_FAILURE(Click(habilitar_));
+  }
+
+  std::vector<HWND> pickers_;
+  HWND habilitar_ = nullptr;
+};
+
+TEST_F(Schedule, HabilitarSwitchesTheProgramByTheDailyWindow) {
+  EXPECT_FALSE(::IsWindowVisible(pickers_[0]) || ::IsWindowVisible(pickers_[1]))
+      << "the panel is hidden at start";
+
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  // Both pickers show the start-up time, which may have turned a minute since we launched.
+  const int launched = MinuteOfDay(launched_);
+  for (HWND picker : pickers_) {
+    const std::optional<int> shown = PickerMinuteOfDay(program_->process(), picker);
+    ASSERT_TRUE(shown.has_value()) << "the picker holds no valid time";
+    EXPECT_TRUE(*shown == launched || *shown == Wrap(launched + 1))
+        << "picker shows minute " << *shown << ", started at minute " << launched;
+  }
+  SaveShot(main_, "schedule");
+
+  // A window around now: the program switches itself on within a tick.
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const int minute = MinuteOfDay(now);
+  const auto pressed = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(Enable(minute - 1, minute + 3));
+  const std::vector<KeyEvent> events = keys_->WaitForEvents(1, pressed + kScheduleTick);
+  ASSERT_FALSE(events.empty()) << "Habilitar with now inside the window did not activate the "
+                                  "program (no F15 event within "
+                               << kScheduleTick.count() << " ms)";
+  Settle();
+  EXPECT_TRUE(IsActive()) << "inside the daily window";
+  EXPECT_FALSE(PickersVisible()) << "Habilitar hides the panel";
+
+  // Reopened, the panel shows the times last chosen; a window in the past switches it off.
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[0]), Wrap(minute - 1));
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[1]), Wrap(minute + 3));
+  ASSERT_NO_FATAL_FAILURE(Enable(minute - 180, minute - 120));
+  std::this_thread::sleep_for(kScheduleTick);
+  Settle();
+  EXPECT_TRUE(IsInactive()) << "outside the daily window";
+
+  // A click on "Activar" takes the schedule out of force: the next ticks leave the program on.
+  ASSERT_NO_FATAL_FAILURE(Click(activar_));
+  std::this_thread::sleep_for(kScheduleTick);
+  Settle();
+  EXPECT_TRUE(IsActive()) << "after Activar, with the past window no longer in force";
+
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,85 @@
+#include "window_query.h"
+
+#include <iterator>
+
+namespace e2e {
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[256] = L"";
+  ::GetWindowTextW(hwnd, text, static_cast<int>(std::size(text)));
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = L"";
+  ::GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+bool IsClass(HWND hwnd, std::wstring_view cls) {
+  const std::wstring name = ClassOf(hwnd);
+  return ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), cls.data(),
+                                static_cast<int>(cls.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption) {
+  struct Search {
+    DWORD pid;
+    std::wstring_view caption;
+    std::vector<HWND> found;
+  } search{pid, caption, {}};
+  ::EnumWindows(
+      [](HWND hwnd, LPARAM lparam) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lparam);
+        DWORD owner_pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &owner_pid);
+        if (owner_pid == s.pid && ::IsWindowVisible(hwnd) && TextOf(hwnd) == s.caption) {
+          s.found.push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> Descendants(HWND root) {
+  std::vector<HWND> found;
+  ::EnumChildWindows(
+      root,
+      [](HWND hwnd, LPARAM lparam) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(lparam)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND FindDescendant(HWND root, std::wstring_view cls, std::wstring_view text) {
+  for (HWND hwnd : Descendants(root)) {
+    if ((cls.empty() || IsClass(hwnd, cls)) && TextOf(hwnd) == text) return hwnd;
+  }
+  return nullptr;
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT rc{};
+  ::GetClientRect(hwnd, &rc);
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT rc{};
+  ::GetWindowRect(hwnd, &rc);
+  return rc;
+}
+
+RECT ClientToScreenRect(HWND hwnd, RECT client) {
+  ::MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+POINT CentreOf(const RECT& rect) {
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+}  // namespace e2e
