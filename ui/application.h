@@ -66,6 +66,8 @@ class Application : public Component {
   void Release(Form& form);
   // A form's window was destroyed; the main form's ends the application.
   void FormDestroyed(Form& form);
+  // A form object is being freed.
+  void Forget(const Form& form) noexcept;
 
   HINSTANCE Instance() const noexcept { return instance_; }
 
@@ -79,7 +81,7 @@ class Application : public Component {
   bool terminated_ = false;
   std::wstring title_;
   Form* mainForm_ = nullptr;
-  std::vector<Form*> released_;
+  std::vector<std::unique_ptr<Component>> released_;
 };
 
 // The program's one application object.

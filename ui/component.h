@@ -195,10 +195,14 @@ class Control : public Component {
   // Called when the parent's window exists (or has changed DPI or size): place the control there.
   virtual void Place(const RECT& pixels);
   virtual void CaptionChanged() {}
-  virtual void VisibleChanged() {}
+  virtual void VisibleChanged();
   virtual void EnabledChanged() {}
   virtual void FontChanged() {}
-  Anchors ControlAnchors() const noexcept { return anchors_; }
+  // Where the control goes in a parent whose client area is `client` (pixels) and was designed at
+  // `designed` (96 DPI): its bounds scaled to `dpi`, moved and stretched by its anchors.
+  virtual RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const;
+  // Gives the control a font of its own (kept by pointer: it must outlive the control).
+  void SetOwnFont(const FontSpec* font) noexcept { font_ = font; }
 
  private:
   friend class Container;
@@ -247,11 +251,14 @@ class WinControl : public Control {
   void EnabledChanged() override;
   void FontChanged() override;
   void SetHandle(HWND hwnd) noexcept { hwnd_ = hwnd; }
+  // The window and its font exist now (containers create their children's windows here).
+  virtual void Realized() {}
 
  private:
   friend class Container;
-  // Creates the window in `parent`: CreateHandle, then font, text and state.
-  void Realize(HWND parent);
+  friend class Frame;
+  // Creates the window in `parent` at `pixels`: CreateHandle, then font and state.
+  void Realize(HWND parent, const RECT& pixels);
 
   HWND hwnd_ = nullptr;
   int tabOrder_;

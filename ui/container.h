@@ -22,14 +22,15 @@ class Container : public WinControl {
  public:
   ~Container() override;
 
-  // A control built from the layout, by its name, among this container's own controls and those
+  // A control or timer built from the layout, by its name, among this container's own and those
   // of its panels. Throws ui::Error when there is none of that name and kind.
   template <class T>
   T& Find(std::wstring_view name) const {
-    T* found = dynamic_cast<T*>(FindControl(name));
+    T* found = dynamic_cast<T*>(FindComponent(name));
     if (!found) throw Error("no control '" + Narrow(name) + "' of kind " + typeid(T).name(), 0);
     return *found;
   }
+  Component* FindComponent(std::wstring_view name) const;
   Control* FindControl(std::wstring_view name) const;
 
   // Children in z-order, bottom first (the order of the layout).
@@ -61,7 +62,11 @@ class Container : public WinControl {
   void SetDpi(UINT dpi);
   // The client area that anchors are measured against at 96 DPI.
   virtual SIZE DesignedClientSize() const noexcept;
+  // Whether the caption is painted in the client area (panels) or elsewhere (a form's title bar).
+  virtual bool PaintsCaption() const noexcept { return false; }
   void HandleDestroyed() override;
+  void Realized() override;
+  void CaptionChanged() override;
 
   void SetTextAlignment(TextAlign alignment) noexcept { alignment_ = alignment; }
   void SetBevel(Bevel bevel) noexcept { bevel_ = bevel; }
@@ -77,19 +82,21 @@ class Container : public WinControl {
   static std::string Narrow(std::wstring_view text);
   void AddChild(Control& child);
   void RemoveChild(Control& child);
+  WinControl* ChildFromHandle(HWND hwnd) const;
   Control* WindowlessAt(POINT pt) const;
   void UpdateHints();
-  void Paint_(HDC target, const RECT& client);
-  LRESULT MouseMessage(UINT msg, LPARAM lparam);
+  void PaintBuffered();
+  void ApplyDpi(UINT dpi);
 
   std::vector<Control*> children_;
   std::vector<Timer*> timers_;
+  UINT_PTR nextTimerId_ = 1;
   Color color_ = Color::Inherit;
   TextAlign alignment_ = TextAlign::Center;
   Bevel bevel_ = Bevel::None;
   UINT dpi_ = 96;
-  Control* pressed_ = nullptr;  // windowless child under a pressed left button
-  HWND tooltip_ = nullptr;      // the form's tooltip control (destroyed with the form)
+  Control* pressed_ = nullptr;          // windowless child under a pressed left button
+  std::vector<const Control*> hinted_;  // windowless children registered with the tooltip
 };
 
 }  // namespace ui

@@ -81,6 +81,11 @@ class Form : public Container {
   // between controls (IsDialogMessage). Returns true when it handled the message.
   bool PreTranslateMessage(MSG& msg);
 
+  // The tooltip control that shows the hints of this form's controls.
+  HWND Tooltip() const noexcept { return tooltip_; }
+  // Our form whose window is `hwnd` or contains it; nullptr for other windows.
+  static Form* FromWindow(HWND hwnd) noexcept;
+
   CloseEvent OnClose;
 
  protected:
@@ -93,15 +98,17 @@ class Form : public Container {
  private:
   DWORD Style() const noexcept;
   DWORD ExStyle() const noexcept;
-  RECT WindowRectFor(UINT dpi) const;  // placement at `dpi`
-  void Place_();
+  RECT WindowRect(UINT dpi) const;  // where the window goes, sized for `dpi`
   void SetIcons();
+  void FocusFirst();
+  void Carry(CloseAction action);
 
   detail::FormSpec spec_;
   int modalResult_ = mrNone;
   bool modal_ = false;
   bool placed_ = false;
-  bool freed_ = false;
+  HWND tooltip_ = nullptr;    // owned by the form's window, destroyed with it
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
 };

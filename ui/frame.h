@@ -40,7 +40,7 @@ class Frame : public Container {
  protected:
   Frame(Component* owner, detail::FrameSpec spec, const std::vector<detail::ControlSpec>& controls);
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
-  void Place(const RECT& pixels) override;
+  RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
   SIZE DesignedClientSize() const noexcept override;
 
  private:

@@ -14,6 +14,7 @@ class Image : public Control {
   Image(Component* owner, Container* parent, const detail::ControlSpec& spec);
 
   const Picture* CurrentPicture() const noexcept { return picture_.get(); }
+  bool Transparent() const noexcept { return transparent_; }
   void SetPicture(std::shared_ptr<const Picture> picture);
   // Where the picture is drawn within the control, in the parent's pixels.
   RECT PictureRect() const noexcept;
@@ -22,11 +23,15 @@ class Image : public Control {
   void Draw(HDC dc) override;
 
  private:
+  Image(Component* owner, Container* parent, const detail::ControlSpec& spec,
+        std::shared_ptr<const Picture> picture);
+
   std::shared_ptr<const Picture> picture_;
   bool stretch_;
   bool proportional_;
   bool center_;
-  bool transparent_;
+  bool transparent_;  // a PNG's alpha always shows through; a BMP is keyed on its corner colour
+  bool colorKeyed_;
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@ class Panel : public Container {
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
+  bool PaintsCaption() const noexcept override { return true; }
 };
 
 }  // namespace ui

@@ -19,11 +19,11 @@ class TimePicker : public WinControl {
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
-  void HandleDestroyed() override;
 
  private:
   std::wstring format_;
-  double time_ = 0.0;  // the value last set, or last read back before the window went
+  double time_ = 0.0;  // the value last set: all of it before the window exists, and the parts
+                       // the format does not show after
 };
 
 // Time of day <-> SYSTEMTIME's clock fields (the date fields are left as they are).

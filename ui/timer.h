@@ -23,7 +23,7 @@ class Timer : public Component {
   void Stop();
   void Tick();
 
-  Container& host_;
+  Container* host_;  // null once the host is gone
   unsigned interval_;
   bool enabled_;
   UINT_PTR id_;

@@ -1,0 +1,23 @@
+// The program's entry: the application object, its title, the main window, the message loop.
+#include <windows.h>
+
+#include <exception>
+
+#include "forms/Unit1.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything can load a DLL: system DLLs from System32 only, never the program's folder.
+  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  try {
+    ui::App().Initialize();
+    ui::App().SetMainFormOnTaskBar(true);
+    ui::App().SetTitle(L"Tizmo Vorneo");
+    ui::App().CreateForm(FDaruzar);
+    ui::App().Run();
+  } catch (const std::exception& e) {
+    ui::App().ShowException(&e);
+  } catch (...) {
+    ui::App().ShowException(nullptr);
+  }
+  return 0;
+}

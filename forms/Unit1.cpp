@@ -1,0 +1,172 @@
+#include "forms/Unit1.h"
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "engine/win32_platform.h"
+#include "engine/worker.h"
+#include "forms/Unit1.layout.h"
+
+TFDaruzar* FDaruzar = nullptr;
+std::atomic<bool> Ejecutando{false};
+std::unique_ptr<engine::Worker> Hilo;
+
+namespace {
+
+unit1::PlatformFactory& PlatformFactoryInUse() {
+  static unit1::PlatformFactory factory;
+  return factory;
+}
+
+unit1::WorkerFactory& WorkerFactoryInUse() {
+  static unit1::WorkerFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+namespace unit1 {
+
+PlatformFactory SetPlatformFactory(PlatformFactory factory) {
+  return std::exchange(PlatformFactoryInUse(), std::move(factory));
+}
+
+WorkerFactory SetWorkerFactory(WorkerFactory factory) {
+  return std::exchange(WorkerFactoryInUse(), std::move(factory));
+}
+
+}  // namespace unit1
+
+TFDaruzar::TFDaruzar(ui::Component* AOwner)
+    : ui::Form(AOwner, unit1_layout::kFormulario, *this),
+      Panel1(Find<ui::Panel>(L"Panel1")),
+      Panel2(Find<ui::Panel>(L"Panel2")),
+      Image1(Find<ui::Image>(L"Image1")),
+      Panel3(Find<ui::Panel>(L"Panel3")),
+      Button1(Find<ui::Button>(L"Button1")),
+      Button2(Find<ui::Button>(L"Button2")),
+      Image2(Find<ui::Image>(L"Image2")),
+      Image3(Find<ui::Image>(L"Image3")),
+      Image4(Find<ui::Image>(L"Image4")),
+      Timer1(Find<ui::Timer>(L"Timer1")) {
+  // Schedule panel (forms/opciones): created here into FMarcoOpciones, owned by the application.
+  Ejecutando = true;
+  CrearHilo();
+  // Schedule panel (forms/opciones): made a child of this window here, the last child added.
+}
+
+TFDaruzar::~TFDaruzar() {
+  // The worker posts to this window: it stops before the window goes.
+  Hilo.reset();
+  if (FDaruzar == this) FDaruzar = nullptr;
+}
+
+bool TFDaruzar::CrearHilo() {
+  try {
+    const unit1::PlatformFactory& makePlatform = PlatformFactoryInUse();
+    std::shared_ptr<engine::Platform> platform =
+        makePlatform ? makePlatform(Handle(), WM_LUZ, WM_FIN_HILO)
+                     : std::make_shared<engine::Win32Platform>(Handle(), WM_LUZ, WM_FIN_HILO);
+    const unit1::WorkerFactory& makeWorker = WorkerFactoryInUse();
+    Hilo = makeWorker ? makeWorker(Ejecutando, std::move(platform))
+                      : std::make_unique<engine::Worker>(Ejecutando, std::move(platform));
+    return Hilo != nullptr;
+  } catch (const std::exception&) {
+    Hilo.reset();
+    ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
+    return false;
+  }
+}
+
+void TFDaruzar::Activar() {
+  // A worker that ended through an error is replaced, and so is one that could not be created.
+  if (Hilo && !Ejecutando) Hilo.reset();
+  if (!Hilo) {
+    Ejecutando = true;
+    if (!CrearHilo()) return;
+  }
+  Hilo->Unfreeze();
+  Button1.SetEnabled(false);
+  Button2.SetEnabled(true);
+  Panel1.SetCaption(L"Tizmo activo");
+}
+
+void TFDaruzar::Desactivar() {
+  if (Hilo) Hilo->Freeze();
+  MostrarInactivo();
+}
+
+void TFDaruzar::MostrarInactivo() {
+  Button2.SetEnabled(false);
+  Button1.SetEnabled(true);
+  Image2.Hide();
+  Image3.Hide();
+  Panel1.SetCaption(L"Tizmo inactivo");
+}
+
+void TFDaruzar::Button1Click(ui::Component&) {
+  Activar();
+  // Schedule check (forms/opciones): a manual click takes the schedule out of force here.
+}
+
+void TFDaruzar::Button2Click(ui::Component&) {
+  Desactivar();
+  // Schedule check (forms/opciones): a manual click takes the schedule out of force here.
+}
+
+void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
+  if (Ejecutando) {
+    Ejecutando = false;
+    Image2.Hide();
+    Image3.Hide();
+    Image1.Invalidate();
+    Hide();
+  }
+  if (Hilo) {
+    // Stop cuts the worker's wait short; it ends within milliseconds, frozen or not.
+    Hilo->Stop();
+    Hilo->WaitForEnd(std::chrono::milliseconds(200));
+    Hilo.reset();
+  }
+  Action = ui::CloseAction::caFree;
+}
+
+void TFDaruzar::Image4Click(ui::Component&) {
+  // Help window (forms/UAyuda): a fresh TFAyuda owned by this window, shown modally, freed.
+}
+
+void TFDaruzar::Image1DblClick(ui::Component&) {
+  // Schedule panel (forms/opciones): shows FMarcoOpciones.
+}
+
+void TFDaruzar::Timer1Timer(ui::Component&) {
+  // Schedule check (forms/opciones): runs here every second while FMarcoOpciones is in force.
+}
+
+void TFDaruzar::CambiarLuz(WPARAM luz, bool visible) {
+  // The worker's blink signal (Parpadear) reaches the lights here, on the UI thread, in the order
+  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: the lights
+  // stay dark while the program is inactive or closing.
+  if (visible && (!Button2.Enabled() || !Ejecutando)) return;
+  ui::Image& light = luz == 0 ? Image2 : Image3;
+  light.SetVisible(visible);
+}
+
+LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_LUZ:
+      CambiarLuz(wparam, lparam != 0);
+      return 0;
+    case WM_FIN_HILO:
+      // The worker ended through an error (after its message box). If Activar has started a fresh
+      // one meanwhile, the run flag is set again and this notice is stale.
+      if (!Ejecutando) {
+        Hilo.reset();
+        MostrarInactivo();
+      }
+      return 0;
+    default:
+      return ui::Form::HandleMessage(msg, wparam, lparam);
+  }
+}

@@ -1,0 +1,29 @@
+#include "ui/button.h"
+
+#include <commctrl.h>
+
+#include "ui/error.h"
+
+namespace ui {
+
+Button::Button(Component* owner, Container* parent, const detail::ControlSpec& spec)
+    : WinControl(owner, parent, spec),
+      cancel_(spec.cancel),
+      default_(spec.isDefault),
+      wordWrap_(spec.wordWrap) {}
+
+HWND Button::CreateHandle(HWND parent, const RECT& pixels) {
+  DWORD style =
+      WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  if (wordWrap_) style |= BS_MULTILINE;
+  return Check(::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(), style, pixels.left, pixels.top,
+                                 pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr),
+               "CreateWindowExW(BUTTON)");
+}
+
+void Button::Command(WORD code) {
+  if (code == BN_CLICKED) Click();
+}
+
+}  // namespace ui

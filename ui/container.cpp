@@ -1,0 +1,442 @@
+#include "ui/container.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/dpi.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/handle.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/time_picker.h"
+#include "ui/timer.h"
+
+namespace ui {
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"TizmoPanel";
+constexpr wchar_t kFormClass[] = L"TizmoForm";
+
+}  // namespace
+
+Form* Form::FromWindow(HWND hwnd) noexcept {
+  if (!hwnd) return nullptr;
+  HWND root = ::GetAncestor(hwnd, GA_ROOT);
+  wchar_t name[16];
+  if (!root || ::GetClassNameW(root, name, 16) == 0 || ::lstrcmpW(name, kFormClass) != 0 ||
+      reinterpret_cast<HINSTANCE>(::GetClassLongPtrW(root, GCLP_HMODULE)) != App().Instance()) {
+    return nullptr;
+  }
+  auto* container = reinterpret_cast<Container*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
+  return static_cast<Form*>(container);
+}
+
+Container::Container(Component* owner, Container* parent, const detail::ControlSpec& spec)
+    : WinControl(owner, parent, spec),
+      color_(spec.color),
+      alignment_(spec.alignment),
+      bevel_(spec.bevel) {
+  if (parent) dpi_ = parent->Dpi();
+}
+
+Container::~Container() {
+  // Destroy the window while this object is still a Container, so its messages reach this class.
+  if (HWND hwnd = Handle()) ::DestroyWindow(hwnd);
+  // The controls outlive this part of the object (their owner frees them later): cut them loose.
+  for (Control* c : children_) c->parent_ = nullptr;
+  for (Timer* t : timers_) {
+    t->Stop();
+    t->host_ = nullptr;
+  }
+}
+
+std::string Container::Narrow(std::wstring_view text) {
+  std::string out;
+  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+Control* Container::FindControl(std::wstring_view name) const {
+  for (Control* c : children_) {
+    if (c->Name() == name) return c;
+    if (auto* inner = dynamic_cast<Container*>(c)) {
+      if (Control* found = inner->FindControl(name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+Component* Container::FindComponent(std::wstring_view name) const {
+  if (Control* c = FindControl(name)) return c;
+  for (Timer* t : timers_) {
+    if (t->Name() == name) return t;
+  }
+  for (Control* c : children_) {
+    if (auto* inner = dynamic_cast<Container*>(c)) {
+      if (Component* found = inner->FindComponent(name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+Color Container::BackgroundColor() const noexcept {
+  if (color_ != Color::Inherit) return color_;
+  return Parent() ? Parent()->BackgroundColor() : Color::BtnFace;
+}
+
+void Container::AddChild(Control& child) {
+  children_.push_back(&child);
+}
+
+void Container::RemoveChild(Control& child) {
+  if (pressed_ == &child) pressed_ = nullptr;
+  auto hinted = std::find(hinted_.begin(), hinted_.end(), &child);
+  if (hinted != hinted_.end()) {
+    if (Form* form = ParentForm(); form && form->Tooltip() && Handle()) {
+      TTTOOLINFOW ti{};
+      ti.cbSize = sizeof ti;
+      ti.hwnd = Handle();
+      ti.uId = reinterpret_cast<UINT_PTR>(&child);
+      ::SendMessageW(form->Tooltip(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    hinted_.erase(hinted);
+  }
+  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
+void Container::Build(Component& owner, const std::vector<detail::ControlSpec>& specs) {
+  for (const detail::ControlSpec& spec : specs) {
+    Container* parent = this;
+    if (spec.parent) {
+      parent = dynamic_cast<Container*>(FindControl(spec.parent));
+      if (!parent) {
+        throw Error("layout: '" + Narrow(spec.name) + "' names a parent that is no panel", 0);
+      }
+    }
+    switch (spec.kind) {
+      case Kind::Panel:
+        owner.Adopt(std::make_unique<Panel>(&owner, parent, spec));
+        break;
+      case Kind::Image:
+        owner.Adopt(std::make_unique<Image>(&owner, parent, spec));
+        break;
+      case Kind::Button:
+        owner.Adopt(std::make_unique<Button>(&owner, parent, spec));
+        break;
+      case Kind::Label:
+        owner.Adopt(std::make_unique<Label>(&owner, parent, spec));
+        break;
+      case Kind::TimePicker:
+        owner.Adopt(std::make_unique<TimePicker>(&owner, parent, spec));
+        break;
+      case Kind::Timer:
+        owner.Adopt(std::make_unique<Timer>(&owner, *parent, spec));
+        break;
+    }
+  }
+  if (Handle()) LayOutChildren();
+}
+
+HWND Container::CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, const RECT& pixels,
+                                      const wchar_t* text) {
+  HINSTANCE instance = App().Instance();
+  // Forms and the panels inside them have classes of their own, so automation tells them apart.
+  const wchar_t* className = (style & WS_CHILD) ? kPanelClass : kFormClass;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!::GetClassInfoExW(instance, className, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &Container::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    Check(::RegisterClassExW(&wc), "RegisterClassExW");
+  }
+  return Check(::CreateWindowExW(exStyle, className, text, style, pixels.left, pixels.top,
+                                 pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                                 nullptr, instance, this),
+               "CreateWindowExW");
+}
+
+LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Container* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    self = static_cast<Container*>(cs->lpCreateParams);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->SetHandle(hwnd);
+  } else {
+    self = reinterpret_cast<Container*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  }
+  if (!self) return ::DefWindowProcW(hwnd, msg, wparam, lparam);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    LRESULT result = ::DefWindowProcW(hwnd, msg, wparam, lparam);
+    self->HandleDestroyed();
+    return result;
+  }
+  try {
+    return self->HandleMessage(msg, wparam, lparam);
+  } catch (...) {
+    App().HandleException();
+    return 0;
+  }
+}
+
+WinControl* Container::ChildFromHandle(HWND hwnd) const {
+  for (Control* c : children_) {
+    if (auto* w = dynamic_cast<WinControl*>(c); w && w->Handle() == hwnd) return w;
+  }
+  return nullptr;
+}
+
+Control* Container::WindowlessAt(POINT pt) const {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    Control* c = *it;
+    if (c->Windowed() || !c->Visible() || !c->Enabled()) continue;
+    RECT r = c->BoundsRect();
+    if (::PtInRect(&r, pt)) return c;
+  }
+  return nullptr;
+}
+
+LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND hwnd = Handle();
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // Paint covers every pixel
+    case WM_PAINT:
+      PaintBuffered();
+      return 0;
+    case WM_PRINTCLIENT: {
+      RECT client;
+      ::GetClientRect(hwnd, &client);
+      Paint(reinterpret_cast<HDC>(wparam), client);
+      return 0;
+    }
+    case WM_SIZE:
+      LayOutChildren();
+      return 0;
+    case WM_COMMAND:
+      if (lparam) {
+        if (WinControl* child = ChildFromHandle(reinterpret_cast<HWND>(lparam))) {
+          child->Command(HIWORD(wparam));
+          return 0;
+        }
+      }
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (WinControl* child = ChildFromHandle(header->hwndFrom)) return child->Notify(*header);
+      break;
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      ::SetBkColor(dc, ToColorRef(BackgroundColor()));
+      return reinterpret_cast<LRESULT>(BrushFor(BackgroundColor()));
+    }
+    case WM_TIMER:
+      for (Timer* t : timers_) {
+        if (t->id_ == wparam) {
+          t->Tick();
+          return 0;
+        }
+      }
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wparam) == hwnd && LOWORD(lparam) == HTCLIENT) {
+        POINT pt;
+        ::GetCursorPos(&pt);
+        ::ScreenToClient(hwnd, &pt);
+        if (Control* c = WindowlessAt(pt)) {
+          if (HCURSOR cursor = CursorFor(c->ControlCursor())) {
+            ::SetCursor(cursor);
+            return TRUE;
+          }
+        }
+      }
+      break;
+    case WM_LBUTTONDOWN: {
+      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      pressed_ = WindowlessAt(pt);
+      if (pressed_) ::SetCapture(hwnd);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      Control* pressed = std::exchange(pressed_, nullptr);
+      if (::GetCapture() == hwnd) ::ReleaseCapture();
+      if (pressed && WindowlessAt(pt) == pressed) pressed->Click();
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      pressed_ = nullptr;
+      if (Control* c = WindowlessAt(pt); c && c->OnDblClick) c->OnDblClick(*c);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = nullptr;
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void Container::PaintBuffered() {
+  HWND hwnd = Handle();
+  PaintDc paint(hwnd);
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  const int w = client.right - client.left;
+  const int h = client.bottom - client.top;
+  if (w <= 0 || h <= 0) return;
+  UniqueMemoryDc mem(Check(::CreateCompatibleDC(paint.get()), "CreateCompatibleDC"));
+  UniqueBitmap buffer(Check(::CreateCompatibleBitmap(paint.get(), w, h), "CreateCompatibleBitmap"));
+  {
+    SelectGuard select(mem.get(), buffer.get());
+    Paint(mem.get(), client);
+    const RECT& dirty = paint.dirty();
+    ::BitBlt(paint.get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+             mem.get(), dirty.left, dirty.top, SRCCOPY);
+  }
+}
+
+void Container::PaintBackground(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, BrushFor(BackgroundColor()));
+}
+
+void Container::Paint(HDC dc, const RECT& client) {
+  PaintBackground(dc, client);
+  RECT inner = client;
+  if (bevel_ != Bevel::None) {
+    ::DrawEdge(dc, &inner, bevel_ == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+               BF_RECT | BF_ADJUST);
+  }
+  if (PaintsCaption() && !Caption().empty()) {
+    SelectGuard font(dc, FontFor(Font(), dpi_));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    format |= alignment_ == TextAlign::Center  ? DT_CENTER
+              : alignment_ == TextAlign::Right ? DT_RIGHT
+                                               : DT_LEFT;
+    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
+  }
+  for (Control* c : children_) {
+    if (c->Windowed() || !c->Visible()) continue;
+    RECT r = c->BoundsRect();
+    RECT overlap;
+    if (!::IntersectRect(&overlap, &r, &client)) continue;
+    c->Draw(dc);
+  }
+}
+
+SIZE Container::DesignedClientSize() const noexcept {
+  return SIZE{Width(), Height()};
+}
+
+void Container::LayOutChildren() {
+  HWND hwnd = Handle();
+  if (!hwnd) return;
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  const SIZE designed = DesignedClientSize();
+
+  // Windows are created in tab order, which is the order the dialog manager walks.
+  std::vector<WinControl*> toCreate;
+  for (Control* c : children_) {
+    RECT r = c->Arrange(client, designed, dpi_);
+    auto* w = dynamic_cast<WinControl*>(c);
+    if (w && !w->Handle()) {
+      w->Control::Place(r);
+      toCreate.push_back(w);
+    } else {
+      c->Place(r);
+    }
+  }
+  std::stable_sort(toCreate.begin(), toCreate.end(), [](WinControl* a, WinControl* b) {
+    auto order = [](WinControl* w) { return w->TabOrder() < 0 ? INT_MAX : w->TabOrder(); };
+    return order(a) < order(b);
+  });
+  for (WinControl* w : toCreate) {
+    if (auto* inner = dynamic_cast<Container*>(w)) inner->dpi_ = dpi_;
+    w->Realize(hwnd, w->BoundsRect());
+  }
+  UpdateHints();
+}
+
+void Container::Realized() {
+  for (Timer* t : timers_) t->Start();
+  LayOutChildren();
+}
+
+void Container::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  for (Control* c : children_) {
+    c->FontChanged();
+    if (auto* inner = dynamic_cast<Container*>(c)) inner->ApplyDpi(dpi);
+  }
+}
+
+void Container::SetDpi(UINT dpi) {
+  ApplyDpi(dpi);
+  LayOutChildren();
+  if (HWND hwnd = Handle()) {
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  }
+}
+
+void Container::UpdateHints() {
+  Form* form = ParentForm();
+  HWND tooltip = form ? form->Tooltip() : nullptr;
+  if (!tooltip || !Handle()) return;
+  for (Control* c : children_) {
+    if (c->Windowed() || !c->ShowHint() || c->Hint().empty()) continue;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_SUBCLASS;
+    ti.hwnd = Handle();
+    ti.uId = reinterpret_cast<UINT_PTR>(c);
+    ti.rect = c->BoundsRect();
+    ti.lpszText = const_cast<wchar_t*>(c->Hint().c_str());
+    if (std::find(hinted_.begin(), hinted_.end(), c) == hinted_.end()) {
+      if (!::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
+        throw Error("TTM_ADDTOOL failed", 0);
+      }
+      hinted_.push_back(c);
+    } else {
+      ::SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+  }
+}
+
+void Container::HandleDestroyed() {
+  WinControl::HandleDestroyed();
+  hinted_.clear();
+  pressed_ = nullptr;
+  for (Timer* t : timers_) t->armed_ = false;  // the system dropped them with the window
+  // System controls (buttons, pickers) went with this window; our own classes hear it themselves.
+  for (Control* c : children_) {
+    auto* w = dynamic_cast<WinControl*>(c);
+    if (w && !dynamic_cast<Container*>(w)) w->HandleDestroyed();
+  }
+}
+
+void Container::CaptionChanged() {
+  WinControl::CaptionChanged();
+  if (PaintsCaption()) Invalidate();
+}
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#include "ui/error.h"
+
+namespace ui {
+
+Error::Error(const std::string& what, unsigned long code)
+    : std::runtime_error(code ? what + " (error " + std::to_string(code) + ")" : what),
+      code_(code) {}
+
+void ThrowLastError(const char* what) {
+  throw Error(std::string(what) + " failed", ::GetLastError());
+}
+
+void CheckHr(HRESULT hr, const char* what) {
+  if (FAILED(hr)) throw Error(std::string(what) + " failed", static_cast<unsigned long>(hr));
+}
+
+void Post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (!::PostMessageW(hwnd, msg, wparam, lparam)) ThrowLastError("PostMessageW");
+}
+
+std::wstring Widen(const char* utf8) {
+  if (!utf8 || !*utf8) return {};
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (n <= 1) return {};
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#include "ui/graphics.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ui/dpi.h"
+#include "ui/error.h"
+#include "ui/handle.h"
+
+namespace ui {
+
+COLORREF ToColorRef(Color color) {
+  switch (color) {
+    case Color::White:
+      return RGB(255, 255, 255);
+    case Color::BtnFace:
+    case Color::Inherit:
+      break;
+  }
+  return ::GetSysColor(COLOR_BTNFACE);
+}
+
+HBRUSH BrushFor(Color color) {
+  if (color == Color::White) return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  return ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HFONT FontFor(const FontSpec& spec, UINT dpi) {
+  using Key = std::tuple<std::wstring, int, BYTE, BYTE, UINT>;
+  static std::map<Key, UniqueFont> cache;
+  Key key{spec.name, spec.height, static_cast<BYTE>(spec.charset), static_cast<BYTE>(spec.quality),
+          dpi};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.get();
+
+  LOGFONTW lf{};
+  lf.lfHeight = Scale(spec.height, dpi);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = static_cast<BYTE>(spec.charset);
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = static_cast<BYTE>(spec.quality);
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  ::lstrcpynW(lf.lfFaceName, spec.name, LF_FACESIZE);
+  UniqueFont font(Check(::CreateFontIndirectW(&lf), "CreateFontIndirectW"));
+  HFONT result = font.get();
+  cache.emplace(std::move(key), std::move(font));
+  return result;
+}
+
+HCURSOR CursorFor(Cursor cursor) {
+  switch (cursor) {
+    case Cursor::Arrow:
+      return ::LoadCursorW(nullptr, IDC_ARROW);
+    case Cursor::Help:
+      return ::LoadCursorW(nullptr, IDC_HELP);
+    case Cursor::HandPoint:
+      return ::LoadCursorW(nullptr, IDC_HAND);
+    case Cursor::Default:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace ui

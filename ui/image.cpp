@@ -1,0 +1,82 @@
+#include "ui/image.h"
+
+#include <algorithm>
+
+#include "ui/dpi.h"
+
+namespace ui {
+namespace {
+detail::ControlSpec SizedToPicture(detail::ControlSpec spec, const Picture* picture) {
+  if (spec.autoSize && picture) {
+    spec.width = picture->Width();
+    spec.height = picture->Height();
+  }
+  return spec;
+}
+}  // namespace
+
+Image::Image(Component* owner, Container* parent, const detail::ControlSpec& spec)
+    : Image(owner, parent, spec, Picture::Load(spec.picture)) {}
+
+Image::Image(Component* owner, Container* parent, const detail::ControlSpec& spec,
+             std::shared_ptr<const Picture> picture)
+    : Control(owner, parent, SizedToPicture(spec, picture.get())),
+      picture_(std::move(picture)),
+      stretch_(spec.stretch),
+      proportional_(spec.proportional),
+      center_(spec.center),
+      transparent_(spec.transparent),
+      colorKeyed_(spec.transparent && spec.picture.format == PictureFormat::Bmp) {}
+
+void Image::SetPicture(std::shared_ptr<const Picture> picture) {
+  picture_ = std::move(picture);
+  Invalidate();
+}
+
+RECT Image::PictureRect() const noexcept {
+  const RECT bounds = BoundsRect();
+  if (!picture_) return RECT{bounds.left, bounds.top, bounds.left, bounds.top};
+  const int boxW = bounds.right - bounds.left;
+  const int boxH = bounds.bottom - bounds.top;
+  const UINT dpi = Dpi();
+  // The picture's own size at this DPI; stretched or fitted to the control if asked.
+  int w = Scale(picture_->Width(), dpi);
+  int h = Scale(picture_->Height(), dpi);
+  if (proportional_ && (stretch_ || w > boxW || h > boxH)) {
+    // Fit inside the box keeping the aspect ratio (64-bit products: no overflow).
+    if (static_cast<long long>(boxW) * picture_->Height() <=
+        static_cast<long long>(boxH) * picture_->Width()) {
+      w = boxW;
+      h = static_cast<int>(static_cast<long long>(boxW) * picture_->Height() / picture_->Width());
+    } else {
+      h = boxH;
+      w = static_cast<int>(static_cast<long long>(boxH) * picture_->Width() / picture_->Height());
+    }
+  } else if (stretch_) {
+    w = boxW;
+    h = boxH;
+  }
+  int x = bounds.left;
+  int y = bounds.top;
+  if (center_) {
+    x += (boxW - w) / 2;
+    y += (boxH - h) / 2;
+  }
+  return RECT{x, y, x + std::max(w, 0), y + std::max(h, 0)};
+}
+
+void Image::Draw(HDC dc) {
+  if (!picture_) return;
+  const RECT r = PictureRect();
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  // Clip to the control, as a picture larger than its control is cut at the control's edges.
+  const RECT bounds = BoundsRect();
+  const int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+  picture_->Scaled(w, h, colorKeyed_).Draw(dc, r.left, r.top);
+  ::RestoreDC(dc, saved);
+}
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#include "ui/label.h"
+
+#include "ui/handle.h"
+
+namespace ui {
+
+Label::Label(Component* owner, Container* parent, const detail::ControlSpec& spec)
+    : Control(owner, parent, spec),
+      wordWrap_(spec.wordWrap),
+      autoSize_(spec.autoSize),
+      // A label's text starts at its left edge unless the layout says otherwise.
+      alignment_(spec.alignment == TextAlign::Center && !spec.wordWrap ? TextAlign::Left
+                                                                       : spec.alignment) {}
+
+void Label::Draw(HDC dc) {
+  RECT r = BoundsRect();
+  SelectGuard font(dc, FontFor(Font(), Dpi()));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+  format |= alignment_ == TextAlign::Center  ? DT_CENTER
+            : alignment_ == TextAlign::Right ? DT_RIGHT
+                                             : DT_LEFT;
+  if (autoSize_) {
+    RECT calc = r;
+    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &calc,
+                format | DT_CALCRECT);
+    if (!wordWrap_) r.right = calc.right;
+    r.bottom = calc.bottom;
+  }
+  ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &r, format);
+}
+
+void Label::CaptionChanged() {
+  Invalidate();
+}
+
+}  // namespace ui

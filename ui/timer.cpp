@@ -1,0 +1,61 @@
+#include "ui/timer.h"
+
+#include <algorithm>
+
+#include "ui/container.h"
+#include "ui/error.h"
+
+namespace ui {
+
+Timer::Timer(Component* owner, Container& host, const detail::ControlSpec& spec)
+    : Component(owner),
+      OnTimer(spec.onTimer),
+      host_(&host),
+      interval_(spec.interval),
+      enabled_(spec.enabled),
+      id_(host.nextTimerId_++) {
+  SetName(spec.name ? spec.name : L"");
+  host_->timers_.push_back(this);
+  Start();
+}
+
+Timer::~Timer() {
+  Stop();
+  if (host_) {
+    auto& timers = host_->timers_;
+    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+  }
+}
+
+void Timer::SetInterval(unsigned milliseconds) {
+  interval_ = milliseconds;
+  Start();
+}
+
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled_) {
+    Start();
+  } else {
+    Stop();
+  }
+}
+
+void Timer::Start() {
+  HWND hwnd = host_ ? host_->Handle() : nullptr;
+  if (!enabled_ || interval_ == 0 || !hwnd) return;
+  // SetTimer with the same window and id replaces the old timer, so this also re-arms it.
+  Check(::SetTimer(hwnd, id_, interval_, nullptr), "SetTimer");
+  armed_ = true;
+}
+
+void Timer::Stop() {
+  if (armed_ && host_ && host_->Handle()) ::KillTimer(host_->Handle(), id_);
+  armed_ = false;
+}
+
+void Timer::Tick() {
+  if (OnTimer) OnTimer(*this);
+}
+
+}  // namespace ui
