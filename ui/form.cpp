@@ -73,6 +73,7 @@ Form::Form(Component* owner, detail::FormSpec spec,
     ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  FitClient(dpi);
   tooltip_ = Check(
       ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -135,6 +136,18 @@ RECT Form::WindowRect(UINT dpi) const {
   return RECT{at.x, at.y, at.x + w, at.y + h};
 }
 
+void Form::FitClient(UINT dpi) {
+  HWND hwnd = Handle();
+  RECT client, window;
+  ::GetClientRect(hwnd, &client);
+  ::GetWindowRect(hwnd, &window);
+  const int dx = Scale(spec_.clientWidth, dpi) - client.right;
+  const int dy = Scale(spec_.clientHeight, dpi) - client.bottom;
+  if (dx == 0 && dy == 0) return;
+  ::SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + dx,
+                 window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::SetIcons() {
   if (spec_.borderStyle == BorderStyle::ToolWindow) return;
   HINSTANCE instance = App().Instance();
@@ -171,6 +184,7 @@ void Form::VisibleChanged() {
       const RECT r = WindowRect(Dpi());
       ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+      FitClient(Dpi());
     }
   }
   ::ShowWindow(hwnd, SW_SHOW);
@@ -324,6 +338,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+      FitClient(HIWORD(wparam));
       SetDpi(HIWORD(wparam));
       SetIcons();
       return 0;

@@ -99,6 +99,9 @@ class Form : public Container {
   DWORD Style() const noexcept;
   DWORD ExStyle() const noexcept;
   RECT WindowRect(UINT dpi) const;  // where the window goes, sized for `dpi`
+  // Corrects the window's size so that its client area is the designed one at `dpi` (where the
+  // frame's real metrics differ from what the DPI would give, as under Wine).
+  void FitClient(UINT dpi);
   void SetIcons();
   void FocusFirst();
   void Carry(CloseAction action);

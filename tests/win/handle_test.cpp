@@ -1,0 +1,81 @@
+// The move-only owners: every handle is freed exactly once, whatever path it takes.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "ui/handle.h"
+
+namespace {
+
+std::vector<int> closed;
+
+struct FakeTraits {
+  using pointer = int;
+  static constexpr pointer Invalid() noexcept { return 0; }
+  static void Close(pointer h) noexcept { closed.push_back(h); }
+};
+using Fake = ui::Unique<FakeTraits>;
+
+class UniqueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { closed.clear(); }
+};
+
+TEST_F(UniqueTest, FreesOnceAcrossMovesResetsAndRelease) {
+  {
+    Fake a(1);
+    Fake b(std::move(a));
+    EXPECT_FALSE(a);
+    EXPECT_EQ(b.get(), 1);
+    Fake c(2);
+    c = std::move(b);  // 2 is freed, 1 moves on
+    EXPECT_EQ(closed, (std::vector<int>{2}));
+    c = std::move(c);  // self-move keeps it
+    EXPECT_EQ(c.get(), 1);
+    c.reset(3);  // frees 1
+    EXPECT_EQ(closed, (std::vector<int>{2, 1}));
+    Fake d(4);
+    EXPECT_EQ(d.release(), 4);  // given up, never freed
+    *c.put() = 5;               // put frees 3 first
+    EXPECT_EQ(closed, (std::vector<int>{2, 1, 3}));
+  }
+  EXPECT_EQ(closed, (std::vector<int>{2, 1, 3, 5}));
+}
+
+TEST(UniqueHandleTest, ClosesARealKernelHandle) {
+  HANDLE raw = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(raw, nullptr);
+  HANDLE copy = nullptr;
+  ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), raw, ::GetCurrentProcess(), &copy, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+  { ui::UniqueHandle owner(raw); }
+  DWORD flags = 0;
+  EXPECT_FALSE(::GetHandleInformation(raw, &flags));  // closed by the owner
+  EXPECT_TRUE(::GetHandleInformation(copy, &flags));
+  ::CloseHandle(copy);
+}
+
+struct CountingUnknown : IUnknown {
+  int refs = 1;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs); }
+};
+
+TEST(ComPtrTest, ReleasesTheReferenceItHoldsOnce) {
+  CountingUnknown object;
+  {
+    ui::ComPtr<IUnknown> a;
+    *a.put() = &object;  // as a factory hands out its reference
+    ui::ComPtr<IUnknown> b(std::move(a));
+    EXPECT_FALSE(a);
+    EXPECT_EQ(object.refs, 1);
+  }
+  EXPECT_EQ(object.refs, 0);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The widget layer on a small form and frame of its own: anchors and margins, clicks on windowless
+// controls, the time picker's value, modal display, caFree, and exceptions in handlers.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/win/support.h"
+#include "ui/dpi.h"
+#include "ui/ui.h"
+
+namespace {
+
+using tizmo_test::Pump;
+
+class TFMarco : public ui::Frame {
+ public:
+  explicit TFMarco(ui::Component* AOwner);
+  ui::TimePicker& TimePicker1;
+  ui::Label& Label1;
+  ui::Button& BAbajo;
+  ui::Button& BDerecha;
+};
+
+inline constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
+
+inline constexpr ui::ControlLayout<TFMarco> kControlesMarco[] = {
+    {.kind = ui::Kind::Label,
+     .name = L"Label1",
+     .left = 77,
+     .top = 35,
+     .width = 37,
+     .height = 17,
+     .caption = L"Desde",
+     .font = &kSegoe},
+    {.kind = ui::Kind::TimePicker,
+     .name = L"TimePicker1",
+     .left = 77,
+     .top = 66,
+     .width = 100,
+     .height = 36,
+     .font = &kSegoe,
+     .tabOrder = 0},
+    {.kind = ui::Kind::Button,
+     .name = L"BAbajo",
+     .left = 227,
+     .top = 159,
+     .width = 80,
+     .height = 25,
+     .anchors = ui::akLeft | ui::akBottom,
+     .caption = L"Abajo",
+     .tabOrder = 1},
+    {.kind = ui::Kind::Button,
+     .name = L"BDerecha",
+     .left = 330,
+     .top = 10,
+     .width = 80,
+     .height = 25,
+     .anchors = ui::akRight | ui::akTop,
+     .caption = L"Derecha",
+     .tabOrder = 2},
+};
+
+inline constexpr ui::FrameLayout<TFMarco> kLayoutMarco{.width = 422,
+                                                       .height = 197,
+                                                       .align = ui::Align::Client,
+                                                       .alignWithMargins = true,
+                                                       .visible = false,
+                                                       .tabOrder = 0,
+                                                       .controls = kControlesMarco};
+
+TFMarco::TFMarco(ui::Component* AOwner)
+    : ui::Frame(AOwner, kLayoutMarco, *this),
+      TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
+      Label1(Find<ui::Label>(L"Label1")),
+      BAbajo(Find<ui::Button>(L"BAbajo")),
+      BDerecha(Find<ui::Button>(L"BDerecha")) {}
+
+class TFPrueba : public ui::Form {
+ public:
+  explicit TFPrueba(ui::Component* AOwner);
+  ~TFPrueba() override {
+    if (freed) *freed = true;
+  }
+  ui::Panel& Panel1;
+  ui::Image& Image1;
+  ui::Button& Button1;
+
+  void Image1Click(ui::Component&) { clicks.push_back("click"); }
+  void Image1DblClick(ui::Component&) { clicks.push_back("dblclick"); }
+  void Button1Click(ui::Component&) { throw std::runtime_error("falló el manejador"); }
+  void FormClose(ui::Component&, ui::CloseAction& Action) {
+    ++closes;
+    ownerEnabledAtClose = owner && ::IsWindowEnabled(owner->Handle());
+    Action = action;
+  }
+
+  std::vector<std::string> clicks;
+  int closes = 0;
+  ui::CloseAction action = ui::CloseAction::caHide;
+  ui::Form* owner = nullptr;
+  bool ownerEnabledAtClose = true;
+  bool* freed = nullptr;
+};
+
+inline constexpr ui::ControlLayout<TFPrueba> kControlesPrueba[] = {
+    {.kind = ui::Kind::Panel,
+     .name = L"Panel1",
+     .left = 10,
+     .top = 10,
+     .width = 100,
+     .height = 100,
+     .bevel = ui::Bevel::None},
+    {.kind = ui::Kind::Image,
+     .name = L"Image1",
+     .parent = L"Panel1",
+     .left = 20,
+     .top = 20,
+     .width = 24,
+     .height = 24,
+     .picture = {ui::PictureFormat::Png, L"LUZ"},
+     .onClick = &TFPrueba::Image1Click,
+     .onDblClick = &TFPrueba::Image1DblClick},
+    {.kind = ui::Kind::Button,
+     .name = L"Button1",
+     .left = 150,
+     .top = 20,
+     .width = 75,
+     .height = 25,
+     .caption = L"Falla",
+     .onClick = &TFPrueba::Button1Click},
+};
+
+inline constexpr ui::FormLayout<TFPrueba> kLayoutPrueba{.caption = L"Prueba",
+                                                        .clientWidth = 427,
+                                                        .clientHeight = 180,
+                                                        .position = ui::Position::MainFormCenter,
+                                                        .onClose = &TFPrueba::FormClose,
+                                                        .controls = kControlesPrueba};
+
+TFPrueba::TFPrueba(ui::Component* AOwner)
+    : ui::Form(AOwner, kLayoutPrueba, *this),
+      Panel1(Find<ui::Panel>(L"Panel1")),
+      Image1(Find<ui::Image>(L"Image1")),
+      Button1(Find<ui::Button>(L"Button1")) {}
+
+TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
+  TFPrueba form(&ui::App());
+  TFMarco frame(&ui::App());
+  frame.TimePicker1.SetTime(0.25);  // before its window exists
+  EXPECT_FALSE(frame.Handle());
+  frame.SetParent(form);
+  ASSERT_TRUE(frame.Handle());
+  const auto visibleStyle = [&] {
+    return (::GetWindowLongPtrW(frame.Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  EXPECT_FALSE(visibleStyle());                                     // hidden at start
+  EXPECT_EQ(::GetWindow(form.Handle(), GW_CHILD), frame.Handle());  // on top of the others
+
+  const UINT dpi = form.Dpi();
+  const RECT r = tizmo_test::RectInParent(frame.Handle());
+  const int margin = ui::Scale(3, dpi);
+  EXPECT_EQ(r.left, margin);
+  EXPECT_EQ(r.top, margin);
+  EXPECT_EQ(r.right, ui::Scale(427, dpi) - margin);
+  EXPECT_EQ(r.bottom, ui::Scale(180, dpi) - margin);
+
+  // Designed 422 x 197, shown smaller: the bottom-anchored button keeps its 13 px to the bottom,
+  // the right-anchored one its 12 px to the right.
+  const int h = r.bottom - r.top, w = r.right - r.left;
+  const RECT down = tizmo_test::RectInParent(frame.BAbajo.Handle());
+  EXPECT_EQ(down.left, ui::Scale(227, dpi));
+  EXPECT_EQ(down.bottom, h - ui::Scale(197 - 159 - 25, dpi));
+  EXPECT_EQ(down.bottom - down.top, ui::Scale(25, dpi));
+  const RECT right = tizmo_test::RectInParent(frame.BDerecha.Handle());
+  EXPECT_EQ(right.right, w - ui::Scale(422 - 330 - 80, dpi));
+  EXPECT_EQ(right.top, ui::Scale(10, dpi));
+
+  EXPECT_DOUBLE_EQ(frame.TimePicker1.Time(), 0.25);
+  frame.Show();
+  EXPECT_TRUE(visibleStyle());
+}
+
+TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
+  TFPrueba form(&ui::App());
+  TFMarco frame(&ui::App());
+  frame.SetParent(form);
+  ui::TimePicker& picker = frame.TimePicker1;
+  EXPECT_EQ(picker.Format(), L"HH:mm");
+
+  const double start = (10 * 3600 + 23 * 60 + 45.5) / 86400.0;  // 10:23:45.500
+  picker.SetTime(start);
+  EXPECT_DOUBLE_EQ(picker.Time(), start);  // untouched: exactly what was set
+
+  // The user picks 22:00 in the control.
+  SYSTEMTIME st{};
+  ASSERT_EQ(::SendMessageW(picker.Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)),
+            GDT_VALID);
+  EXPECT_EQ(st.wHour, 10);
+  EXPECT_EQ(st.wMinute, 23);
+  st.wHour = 22;
+  st.wMinute = 0;
+  ::SendMessageW(picker.Handle(), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  EXPECT_NEAR(picker.Time() * 86400.0, 22 * 3600 + 45.5, 1e-6);
+}
+
+TEST(WindowlessTest, ClicksAndDoubleClicksReachTheImageUnderTheMouse) {
+  TFPrueba form(&ui::App());
+  form.Show();
+  const RECT r = form.Image1.BoundsRect();
+  const LPARAM inside = MAKELPARAM(r.left + 2, r.top + 2);
+  const LPARAM outside = MAKELPARAM(r.right + 5, r.bottom + 5);
+  HWND panel = form.Panel1.Handle();
+  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);  // pressed here,
+  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);            // released elsewhere: no click
+  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, outside);
+  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);
+  form.Image1.Hide();  // hidden controls take no clicks
+  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
+  EXPECT_EQ(form.clicks, (std::vector<std::string>{"click", "dblclick"}));
+}
+
+TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
+  TFPrueba owner(&ui::App());
+  owner.Show();
+  TFPrueba dialog(&owner);
+  dialog.owner = &owner;
+  ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);  // the user closes it once it is up
+  EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
+  EXPECT_EQ(dialog.closes, 1);
+  EXPECT_FALSE(dialog.ownerEnabledAtClose);
+  EXPECT_TRUE(::IsWindowEnabled(owner.Handle()));
+  EXPECT_FALSE(::IsWindowVisible(dialog.Handle()));  // caHide
+
+  // No main form in this process: centred on its owner.
+  RECT o, d;
+  ::GetWindowRect(owner.Handle(), &o);
+  ::GetWindowRect(dialog.Handle(), &d);
+  EXPECT_NEAR((o.left + o.right) / 2, (d.left + d.right) / 2, 1);
+  EXPECT_NEAR((o.top + o.bottom) / 2, (d.top + d.bottom) / 2, 1);
+}
+
+TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
+  bool freed = false;
+  TFPrueba& form = ui::CreateOwned<TFPrueba>(ui::App());
+  form.freed = &freed;
+  form.action = ui::CloseAction::caFree;
+  form.Show();
+  HWND hwnd = form.Handle();
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_TRUE(freed);
+}
+
+TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+  tizmo_test::MessageBoxes boxes;
+  TFPrueba form(&ui::App());
+  form.Show();
+  ::SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, L"falló el manejador");
+  EXPECT_EQ(boxes.Shown()[0].caption, L"Tizmo Vorneo");  // the application's title
+  EXPECT_EQ(boxes.Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_TRUE(::IsWindow(form.Handle()));
+
+  ui::App().ShowException(nullptr);  // an exception of an unknown kind: an empty message
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(boxes.Shown()[1].text, L"");
+}
+
+}  // namespace

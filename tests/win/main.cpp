@@ -1,0 +1,14 @@
+// The window tests run in one process on the UI thread, as the program does. No message box may
+// block them: every box goes to a recorder, and one that no test expected fails the run.
+#include <gtest/gtest.h>
+
+#include "tests/win/support.h"
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ui::App().Initialize();
+  ui::App().SetTitle(L"Tizmo Vorneo");
+  tizmo_test::MessageBoxes::InstallDefault();
+  return RUN_ALL_TESTS();
+}

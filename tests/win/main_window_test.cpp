@@ -1,0 +1,465 @@
+// The main window in this process, with the real worker on a virtual clock: its start state,
+// Activar/Desactivar and Esc, the close in every state, and both error paths.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/win32_platform.h"
+#include "engine/worker.h"
+#include "forms/Unit1.h"
+#include "tests/engine/virtual_clock.h"
+#include "tests/win/support.h"
+#include "ui/dpi.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::testing::VirtualClock;
+using tizmo_test::Pump;
+using tizmo_test::WindowText;
+
+// What the worker did, as seen by its platform.
+struct Seen {
+  std::mutex mutex;
+  std::vector<std::uint32_t> keys;  // flags of each injected F15 event
+  int reports = 0;
+  bool failNextKey = false;
+
+  size_t KeyCount() {
+    std::lock_guard lock(mutex);
+    return keys.size();
+  }
+};
+
+// The program's Win32 platform for the eye lights and the end notice (they really are posted to
+// the window), with the keys and the error report recorded instead of sent or shown.
+class TestPlatform final : public engine::Platform {
+ public:
+  TestPlatform(std::shared_ptr<engine::Platform> real, std::shared_ptr<Seen> seen)
+      : real_(std::move(real)), seen_(std::move(seen)) {}
+
+  void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
+    std::lock_guard lock(seen_->mutex);
+    if (seen_->failNextKey) {
+      seen_->failNextKey = false;
+      throw std::runtime_error("keyboard input refused");
+    }
+    EXPECT_EQ(vk, 0x7E);
+    EXPECT_EQ(scan, 0x45);
+    seen_->keys.push_back(flags);
+  }
+  void ShowEyeLight(engine::EyeLight light, bool visible) override {
+    real_->ShowEyeLight(light, visible);
+  }
+  void ReportError() override {
+    std::lock_guard lock(seen_->mutex);
+    ++seen_->reports;
+  }
+  void WorkerEnded() override { real_->WorkerEnded(); }
+
+ private:
+  std::shared_ptr<engine::Platform> real_;
+  std::shared_ptr<Seen> seen_;
+};
+
+// Public members: the tables of cases below set up states through them.
+class MainWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify, UINT light, UINT ended) {
+      return std::make_shared<TestPlatform>(
+          std::make_shared<engine::Win32Platform>(notify, light, ended), seen_);
+    });
+    previousWorker_ = unit1::SetWorkerFactory([this](std::atomic<bool>& running,
+                                                     std::shared_ptr<engine::Platform> platform) {
+      ++created_;
+      if (failCreation_) {
+        throw std::system_error(ERROR_NOT_ENOUGH_MEMORY, std::system_category(), "CreateThread");
+      }
+      // A virtual clock follows one worker for its whole life: each worker gets its own.
+      clocks_.push_back(std::make_unique<VirtualClock>());
+      return std::make_unique<engine::Worker>(running, std::move(platform), *clocks_.back());
+    });
+  }
+
+  void TearDown() override {
+    form_.reset();  // stops the worker before the clock goes
+    unit1::SetPlatformFactory(std::move(previousPlatform_));
+    unit1::SetWorkerFactory(std::move(previousWorker_));
+  }
+
+  TFDaruzar& Open() {
+    form_ = std::make_unique<TFDaruzar>(&ui::App());
+    form_->Show();
+    Pump();
+    return *form_;
+  }
+
+  // The clock of the newest worker.
+  VirtualClock& Clock() {
+    EXPECT_FALSE(clocks_.empty());
+    return *clocks_.back();
+  }
+  // Lets the worker, if there is one, run what is due at the current virtual time.
+  void Settle() {
+    if (Hilo) Clock().Settle();
+  }
+  void Advance(std::chrono::milliseconds d) { Clock().Advance(d); }
+
+  // The user's click on a button.
+  void Click(ui::Button& button) {
+    ASSERT_TRUE(::IsWindowEnabled(button.Handle()));
+    ::SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+    Settle();
+  }
+
+  // The worker's posts reach the window.
+  void Deliver() {
+    Settle();
+    Pump();
+  }
+
+  void ExpectState(bool active) {
+    TFDaruzar& f = *form_;
+    const wchar_t* caption = active ? L"Tizmo activo" : L"Tizmo inactivo";
+    EXPECT_EQ(f.Button1.Enabled(), !active);
+    EXPECT_EQ(f.Button2.Enabled(), active);
+    // What a screen reader or another program sees.
+    EXPECT_EQ(::IsWindowEnabled(f.Button1.Handle()) != FALSE, !active);
+    EXPECT_EQ(::IsWindowEnabled(f.Button2.Handle()) != FALSE, active);
+    EXPECT_EQ(f.Panel1.Caption(), caption);
+    EXPECT_EQ(WindowText(f.Panel1.Handle()), caption);
+    if (!active) {
+      EXPECT_FALSE(f.Image2.Visible());
+      EXPECT_FALSE(f.Image3.Visible());
+    }
+  }
+
+  std::vector<std::unique_ptr<VirtualClock>> clocks_;  // outlive the workers
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+  tizmo_test::MessageBoxes boxes_;
+  int created_ = 0;
+  bool failCreation_ = false;
+  std::unique_ptr<TFDaruzar> form_;
+
+ private:
+  unit1::PlatformFactory previousPlatform_;
+  unit1::WorkerFactory previousWorker_;
+};
+
+TEST_F(MainWindowTest, StartsInactiveWithItsWorkerFrozen) {
+  TFDaruzar& f = Open();
+  ExpectState(false);
+  EXPECT_EQ(WindowText(f.Handle()), L"Tizmo Vorneo");
+  EXPECT_EQ(WindowText(f.Button1.Handle()), L"Activar");
+  EXPECT_EQ(WindowText(f.Button2.Handle()), L"Desactivar");
+  RECT client;
+  ::GetClientRect(f.Handle(), &client);
+  EXPECT_EQ(client.right, ui::Scale(427, f.Dpi()));
+  EXPECT_EQ(client.bottom, ui::Scale(180, f.Dpi()));
+  const LONG_PTR style = ::GetWindowLongPtrW(f.Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_TRUE(Ejecutando);
+  ASSERT_TRUE(Hilo);
+  EXPECT_EQ(created_, 1);
+  EXPECT_EQ(f.Timer1.Interval(), 1000u);
+  EXPECT_TRUE(f.Timer1.Enabled());
+
+  Advance(70s);  // a whole cycle and more: a frozen worker injects nothing
+  EXPECT_EQ(seen_->KeyCount(), 0u);
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
+  TFDaruzar& f = Open();
+  const UINT dpi = f.Dpi();
+  struct Case {
+    const char* name;
+    RECT at;  // in the parent's client area, at 96 DPI
+    RECT actual;
+  } cases[] = {
+      {"Panel1", {182, 14, 421, 87}, tizmo_test::RectInParent(f.Panel1.Handle())},
+      {"Panel2", {5, 6, 174, 175}, tizmo_test::RectInParent(f.Panel2.Handle())},
+      {"Panel3", {182, 97, 421, 170}, tizmo_test::RectInParent(f.Panel3.Handle())},
+      {"Button1", {33, 25, 108, 50}, tizmo_test::RectInParent(f.Button1.Handle())},
+      {"Button2", {130, 25, 205, 50}, tizmo_test::RectInParent(f.Button2.Handle())},
+      {"Image1", {1, 1, 168, 168}, f.Image1.BoundsRect()},
+      {"Image1 picture", {1, 1, 168, 168}, f.Image1.PictureRect()},
+      {"Image2", {54, 30, 78, 54}, f.Image2.BoundsRect()},
+      {"Image3", {102, 30, 126, 54}, f.Image3.BoundsRect()},
+      {"Image4", {216, 3, 233, 20}, f.Image4.BoundsRect()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.actual.left, ui::Scale(c.at.left, dpi)) << c.name;
+    EXPECT_EQ(c.actual.top, ui::Scale(c.at.top, dpi)) << c.name;
+    EXPECT_EQ(c.actual.right - c.actual.left, ui::Scale(c.at.right - c.at.left, dpi)) << c.name;
+    EXPECT_EQ(c.actual.bottom - c.actual.top, ui::Scale(c.at.bottom - c.at.top, dpi)) << c.name;
+  }
+}
+
+TEST_F(MainWindowTest, ActivarRunsTheCycleAndDesactivarFreezesIt) {
+  TFDaruzar& f = Open();
+  Click(f.Button1);
+  ExpectState(true);
+  // The first cycle starts at once: F15 down, then up, with the extended-key flag.
+  {
+    std::lock_guard lock(seen_->mutex);
+    EXPECT_EQ(seen_->keys, (std::vector<std::uint32_t>{0x1, 0x3}));
+  }
+  Advance(3900ms);  // the 4000 ms wait: lights dark
+  Deliver();
+  EXPECT_FALSE(f.Image2.Visible());
+  Advance(200ms);  // into the first element, a long flash
+  Deliver();
+  EXPECT_TRUE(f.Image2.Visible());
+  EXPECT_TRUE(f.Image3.Visible());
+
+  Click(f.Button2);  // Desactivar in the middle of the flash
+  ExpectState(false);
+  Advance(70s);
+  Deliver();
+  EXPECT_EQ(seen_->KeyCount(), 2u);  // frozen: no new cycle
+  EXPECT_FALSE(f.Image2.Visible());
+
+  Click(f.Button1);  // goes on with the same cycle, no extra key events
+  ExpectState(true);
+  EXPECT_EQ(seen_->KeyCount(), 2u);
+  Advance(70s);
+  EXPECT_EQ(seen_->KeyCount(), 4u);  // and then the next one
+  EXPECT_EQ(created_, 1);
+}
+
+TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
+  TFDaruzar& f = Open();
+  Click(f.Button1);
+  Advance(4100ms);  // the worker has posted "show" for both lights...
+  f.Desactivar();   // ...and is frozen before the window handles them
+  Pump();
+  ExpectState(false);
+  EXPECT_FALSE(f.Image2.Visible());
+  EXPECT_FALSE(f.Image3.Visible());
+}
+
+TEST_F(MainWindowTest, EscPressesDesactivarWhileItIsEnabled) {
+  struct Case {
+    const char* name;
+    bool active;
+    bool toFocusedButton;  // else to the window, as when no control has the focus
+  } cases[] = {
+      {"no focus, active", true, false},
+      {"focus on Desactivar, active", true, true},
+      {"inactive: nothing to press", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = Open();
+    if (c.active) Click(f.Button1);
+    HWND target = f.Handle();
+    UINT message = WM_SYSKEYDOWN;
+    if (c.toFocusedButton) {
+      f.Button2.SetFocus();
+      target = f.Button2.Handle();
+      message = WM_KEYDOWN;
+    } else {
+      ::SetFocus(nullptr);
+    }
+    ::PostMessageW(target, message, VK_ESCAPE, 0x00010001);
+    Pump();
+    Settle();
+    ExpectState(false);
+    EXPECT_EQ(seen_->KeyCount(), c.active ? 2u : 0u);
+    form_.reset();
+    seen_->keys.clear();
+  }
+}
+
+TEST_F(MainWindowTest, CloseStopsTheWorkerAndFreesTheWindowInEveryState) {
+  struct Case {
+    const char* name;
+    void (*setUp)(MainWindowTest&);
+    size_t keysBefore;
+  } cases[] = {
+      {"inactive", [](MainWindowTest&) {}, 0},
+      {"active, in the wait", [](MainWindowTest& t) { t.Click(t.form_->Button1); }, 2},
+      {"active, in a flash",
+       [](MainWindowTest& t) {
+         t.Click(t.form_->Button1);
+         t.Advance(4100ms);
+         t.Deliver();
+         EXPECT_TRUE(t.form_->Image2.Visible());
+       },
+       2},
+      {"after a worker error",
+       [](MainWindowTest& t) {
+         t.seen_->failNextKey = true;
+         t.Click(t.form_->Button1);
+         t.Deliver();
+         EXPECT_FALSE(Ejecutando);
+         EXPECT_FALSE(Hilo);
+       },
+       0},
+      {"with no worker", [](MainWindowTest&) { EXPECT_FALSE(Hilo); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failCreation_ = std::string(c.name) == "with no worker";
+    TFDaruzar& f = Open();
+    c.setUp(*this);
+    HWND hwnd = f.Handle();
+
+    const ULONGLONG start = ::GetTickCount64();
+    ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    const ULONGLONG took = ::GetTickCount64() - start;
+
+    EXPECT_FALSE(::IsWindow(hwnd));  // caFree: the window is gone
+    EXPECT_FALSE(Ejecutando);
+    EXPECT_FALSE(Hilo);
+    EXPECT_FALSE(f.Image2.Visible());
+    EXPECT_FALSE(f.Image3.Visible());
+    EXPECT_LT(took, 1000u);  // never held up by the worker's cycle
+    Advance(140s);           // two more cycles' worth: no key event after the close
+    EXPECT_EQ(seen_->KeyCount(), c.keysBefore);
+    form_.reset();
+    seen_->keys.clear();
+  }
+  EXPECT_EQ(boxes_.Texts(), (std::vector<std::wstring>{L"Error al crear el thread"}));
+}
+
+TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedIsReportedAndTriedAgainByActivar) {
+  failCreation_ = true;
+  TFDaruzar& f = Open();
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  const tizmo_test::Box& box = boxes_.Shown()[0];
+  EXPECT_EQ(box.owner, f.Handle());
+  EXPECT_EQ(box.text, L"Error al crear el thread");
+  EXPECT_EQ(box.caption, L"Error");
+  EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONERROR));
+  ExpectState(false);  // the window opens as usual
+
+  Click(f.Button1);  // tries again, fails again, stays inactive
+  EXPECT_EQ(created_, 2);
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
+  ExpectState(false);
+  EXPECT_FALSE(Hilo);
+
+  failCreation_ = false;
+  Click(f.Button1);
+  EXPECT_EQ(created_, 3);
+  ExpectState(true);
+  EXPECT_EQ(seen_->KeyCount(), 2u);
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
+}
+
+TEST_F(MainWindowTest, AWorkerErrorShowsInactiveAndActivarStartsAFreshWorker) {
+  TFDaruzar& f = Open();
+  seen_->failNextKey = true;
+  Click(f.Button1);
+  Deliver();  // the worker reported the error and ended; its end notice reached the window
+  EXPECT_EQ(seen_->reports, 1);
+  EXPECT_FALSE(Ejecutando);
+  EXPECT_FALSE(Hilo);
+  ExpectState(false);
+
+  Click(f.Button1);
+  EXPECT_EQ(created_, 2);
+  ExpectState(true);
+  EXPECT_TRUE(Ejecutando);
+  EXPECT_EQ(seen_->KeyCount(), 2u);
+  EXPECT_EQ(seen_->reports, 1);
+}
+
+TEST_F(MainWindowTest, AnEndNoticeThatArrivesAfterAFreshStartIsIgnored) {
+  TFDaruzar& f = Open();
+  seen_->failNextKey = true;
+  Click(f.Button1);
+  Settle();        // the worker has ended; its notice is still queued
+  f.Desactivar();  // as the schedule check may do before the queue is handled
+  f.Activar();     // a fresh worker
+  Pump();          // now the stale notice arrives
+  ExpectState(true);
+  EXPECT_TRUE(Hilo);
+  EXPECT_TRUE(Ejecutando);
+  EXPECT_EQ(created_, 2);
+}
+
+TEST_F(MainWindowTest, FollowsAChangeOfDpi) {
+  TFDaruzar& f = Open();
+  for (UINT dpi : {144u, 96u}) {
+    SCOPED_TRACE(dpi);
+    // As the system does: it asks for the size at the new DPI, then suggests it.
+    SIZE size{};
+    ASSERT_TRUE(
+        ::SendMessageW(f.Handle(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
+    RECT suggested;
+    ::GetWindowRect(f.Handle(), &suggested);
+    suggested.right = suggested.left + size.cx;
+    suggested.bottom = suggested.top + size.cy;
+    ::SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(f.Dpi(), dpi);
+    RECT client;
+    ::GetClientRect(f.Handle(), &client);
+    EXPECT_EQ(client.right, ui::Scale(427, dpi));
+    EXPECT_EQ(client.bottom, ui::Scale(180, dpi));
+    RECT panel1 = tizmo_test::RectInParent(f.Panel1.Handle());
+    EXPECT_EQ(panel1.left, ui::Scale(182, dpi));
+    EXPECT_EQ(panel1.right - panel1.left, ui::Scale(239, dpi));
+    RECT button2 = tizmo_test::RectInParent(f.Button2.Handle());
+    EXPECT_EQ(button2.left, ui::Scale(130, dpi));
+    LOGFONTW lf{};
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(f.Button2.Handle(), WM_GETFONT, 0, 0));
+    ASSERT_TRUE(::GetObjectW(font, sizeof lf, &lf));
+    EXPECT_EQ(lf.lfHeight, ui::Scale(-13, dpi));
+    EXPECT_STREQ(lf.lfFaceName, L"Segoe UI");
+    EXPECT_EQ(lf.lfQuality, CLEARTYPE_NATURAL_QUALITY);
+    RECT mascot = f.Image1.PictureRect();
+    EXPECT_EQ(mascot.right - mascot.left, ui::Scale(167, dpi));
+    RECT light = f.Image2.BoundsRect();
+    EXPECT_EQ(light.right - light.left, ui::Scale(24, dpi));
+    EXPECT_EQ(light.left, ui::Scale(54, dpi));
+  }
+}
+
+TEST_F(MainWindowTest, TheHelpIconShowsItsHintAndTheHelpCursor) {
+  TFDaruzar& f = Open();
+  HWND tooltip = f.Tooltip();
+  ASSERT_TRUE(tooltip);
+  ASSERT_EQ(::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  wchar_t text[64] = {};
+  TTTOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.lpszText = text;
+  ASSERT_TRUE(::SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_STREQ(text, L"Ayuda");
+  EXPECT_EQ(ti.hwnd, f.Panel1.Handle());
+  RECT icon = f.Image4.BoundsRect();
+  EXPECT_TRUE(::EqualRect(&ti.rect, &icon));
+
+  // The cursor over the icon is the help cursor; beside it, the arrow.
+  POINT over{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+  POINT beside{icon.left - 20, icon.bottom + 20};
+  for (auto [at, expected] : {std::pair{over, IDC_HELP}, std::pair{beside, IDC_ARROW}}) {
+    POINT screen = at;
+    ::ClientToScreen(f.Panel1.Handle(), &screen);
+    ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+    ::SendMessageW(f.Panel1.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.Panel1.Handle()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, expected));
+  }
+}
+
+}  // namespace

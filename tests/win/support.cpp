@@ -1,0 +1,60 @@
+#include "tests/win/support.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/message_box.h"
+
+namespace tizmo_test {
+
+MessageBoxes::MessageBoxes() {
+  ui::SetMessageBoxHandler(
+      [this](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
+        shown_.push_back(Box{owner, text, caption, type});
+        return IDOK;
+      });
+}
+
+MessageBoxes::~MessageBoxes() {
+  InstallDefault();
+}
+
+std::vector<std::wstring> MessageBoxes::Texts() const {
+  std::vector<std::wstring> texts;
+  for (const Box& b : shown_) texts.push_back(b.text);
+  return texts;
+}
+
+void MessageBoxes::InstallDefault() {
+  ui::SetMessageBoxHandler([](HWND, const std::wstring& text, const std::wstring& caption, UINT) {
+    ADD_FAILURE() << "unexpected message box \"" << ::testing::PrintToString(caption)
+                  << "\": " << ::testing::PrintToString(text);
+    return IDOK;
+  });
+}
+
+void Pump(std::chrono::milliseconds window) {
+  const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(window.count());
+  for (;;) {
+    ui::App().ProcessMessages();
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return;
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+  }
+}
+
+std::wstring WindowText(HWND hwnd) {
+  wchar_t buffer[256] = {};
+  ::GetWindowTextW(hwnd, buffer, 256);
+  return buffer;
+}
+
+RECT RectInParent(HWND hwnd) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace tizmo_test

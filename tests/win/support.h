@@ -1,0 +1,47 @@
+// Helpers shared by the window tests.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tizmo_test {
+
+struct Box {
+  HWND owner;
+  std::wstring text;
+  std::wstring caption;
+  UINT type;
+};
+
+// Records message boxes instead of showing them. While one is in scope it collects the boxes;
+// outside, a box is a test failure.
+class MessageBoxes {
+ public:
+  MessageBoxes();
+  ~MessageBoxes();
+  MessageBoxes(const MessageBoxes&) = delete;
+  MessageBoxes& operator=(const MessageBoxes&) = delete;
+
+  const std::vector<Box>& Shown() const { return shown_; }
+  std::vector<std::wstring> Texts() const;
+
+  static void InstallDefault();
+
+ private:
+  std::vector<Box> shown_;
+};
+
+// Handles the messages already queued, and those that arrive within `window`, then returns. Used
+// where another thread posts to our windows: it waits for messages, it does not poll.
+void Pump(std::chrono::milliseconds window = std::chrono::milliseconds(0));
+
+// The window's text, as a screen reader reads it.
+std::wstring WindowText(HWND hwnd);
+
+// The window's rectangle relative to its parent's client area.
+RECT RectInParent(HWND hwnd);
+
+}  // namespace tizmo_test
