@@ -6,7 +6,9 @@
 
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
+#include "forms/UAyuda.h"
 #include "forms/Unit1.layout.h"
+#include "forms/opciones.h"
 
 TFDaruzar* FDaruzar = nullptr;
 std::atomic<bool> Ejecutando{false};
@@ -50,10 +52,12 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
       Image3(Find<ui::Image>(L"Image3")),
       Image4(Find<ui::Image>(L"Image4")),
       Timer1(Find<ui::Timer>(L"Timer1")) {
-  // Schedule panel (forms/opciones): created here into FMarcoOpciones, owned by the application.
+  // The schedule panel belongs to this window's own owner, the application.
+  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*Owner());
   Ejecutando = true;
   CrearHilo();
-  // Schedule panel (forms/opciones): made a child of this window here, the last child added.
+  // The last child added: when shown, the panel lies over the window's own controls.
+  FMarcoOpciones->SetParent(*this);
 }
 
 TFDaruzar::~TFDaruzar() {
@@ -107,12 +111,13 @@ void TFDaruzar::MostrarInactivo() {
 
 void TFDaruzar::Button1Click(ui::Component&) {
   Activar();
-  // Schedule check (forms/opciones): a manual click takes the schedule out of force here.
+  // A manual choice takes the schedule out of force; its bounds and the pickers stay.
+  FMarcoOpciones->FHabilitado = false;
 }
 
 void TFDaruzar::Button2Click(ui::Component&) {
   Desactivar();
-  // Schedule check (forms/opciones): a manual click takes the schedule out of force here.
+  FMarcoOpciones->FHabilitado = false;
 }
 
 void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
@@ -133,15 +138,26 @@ void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
 }
 
 void TFDaruzar::Image4Click(ui::Component&) {
-  // Help window (forms/UAyuda): a fresh TFAyuda owned by this window, shown modally, freed.
+  // A fresh window for each showing, freed as soon as it is closed.
+  auto ayuda = std::make_unique<TFAyuda>(this);
+  ayuda->ShowModal();
 }
 
 void TFDaruzar::Image1DblClick(ui::Component&) {
-  // Schedule panel (forms/opciones): shows FMarcoOpciones.
+  FMarcoOpciones->Show();
 }
 
+// The schedule check: while the schedule is in force, the program is switched on inside the daily
+// window and off outside it. It acts only where the state differs, so each state is entered once.
 void TFDaruzar::Timer1Timer(ui::Component&) {
-  // Schedule check (forms/opciones): runs here every second while FMarcoOpciones is in force.
+  const TFOpciones& horario = *FMarcoOpciones;
+  if (!horario.FHabilitado) return;
+  const double now = ui::Time();
+  if (opciones::DentroDeVentana(now, horario.FDesde, horario.FHasta)) {
+    if (Button1.Enabled()) Activar();
+  } else {
+    if (Button2.Enabled()) Desactivar();
+  }
 }
 
 void TFDaruzar::CambiarLuz(WPARAM luz, bool visible) {

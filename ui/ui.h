@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "ui/button.h"
+#include "ui/clock.h"
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/image.h"

@@ -1,0 +1,157 @@
+// The main window in this process with the real worker on a virtual clock, its keys and error
+// report recorded: shared by the window's own tests and those of its schedule and help.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/win32_platform.h"
+#include "engine/worker.h"
+#include "forms/Unit1.h"
+#include "tests/engine/virtual_clock.h"
+#include "tests/win/support.h"
+
+namespace tizmo_test {
+
+using engine::testing::VirtualClock;
+
+// What the worker did, as seen by its platform.
+struct Seen {
+  std::mutex mutex;
+  std::vector<std::uint32_t> keys;  // flags of each injected F15 event
+  int reports = 0;
+  bool failNextKey = false;
+
+  size_t KeyCount() {
+    std::lock_guard lock(mutex);
+    return keys.size();
+  }
+};
+
+// The program's Win32 platform for the eye lights and the end notice (they really are posted to
+// the window), with the keys and the error report recorded instead of sent or shown.
+class TestPlatform final : public engine::Platform {
+ public:
+  TestPlatform(std::shared_ptr<engine::Platform> real, std::shared_ptr<Seen> seen)
+      : real_(std::move(real)), seen_(std::move(seen)) {}
+
+  void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
+    std::lock_guard lock(seen_->mutex);
+    if (seen_->failNextKey) {
+      seen_->failNextKey = false;
+      throw std::runtime_error("keyboard input refused");
+    }
+    EXPECT_EQ(vk, 0x7E);
+    EXPECT_EQ(scan, 0x45);
+    seen_->keys.push_back(flags);
+  }
+  void ShowEyeLight(engine::EyeLight light, bool visible) override {
+    real_->ShowEyeLight(light, visible);
+  }
+  void ReportError() override {
+    std::lock_guard lock(seen_->mutex);
+    ++seen_->reports;
+  }
+  void WorkerEnded() override { real_->WorkerEnded(); }
+
+ private:
+  std::shared_ptr<engine::Platform> real_;
+  std::shared_ptr<Seen> seen_;
+};
+
+// Public members: the tables of cases below set up states through them.
+class MainWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify, UINT light, UINT ended) {
+      return std::make_shared<TestPlatform>(
+          std::make_shared<engine::Win32Platform>(notify, light, ended), seen_);
+    });
+    previousWorker_ = unit1::SetWorkerFactory([this](std::atomic<bool>& running,
+                                                     std::shared_ptr<engine::Platform> platform) {
+      ++created_;
+      if (failCreation_) {
+        throw std::system_error(ERROR_NOT_ENOUGH_MEMORY, std::system_category(), "CreateThread");
+      }
+      // A virtual clock follows one worker for its whole life: each worker gets its own.
+      clocks_.push_back(std::make_unique<VirtualClock>());
+      return std::make_unique<engine::Worker>(running, std::move(platform), *clocks_.back());
+    });
+  }
+
+  void TearDown() override {
+    form_.reset();  // stops the worker before the clock goes
+    unit1::SetPlatformFactory(std::move(previousPlatform_));
+    unit1::SetWorkerFactory(std::move(previousWorker_));
+  }
+
+  TFDaruzar& Open() {
+    form_ = std::make_unique<TFDaruzar>(&ui::App());
+    form_->Show();
+    Pump();
+    return *form_;
+  }
+
+  // The clock of the newest worker.
+  VirtualClock& Clock() {
+    EXPECT_FALSE(clocks_.empty());
+    return *clocks_.back();
+  }
+  // Lets the worker, if there is one, run what is due at the current virtual time.
+  void Settle() {
+    if (Hilo) Clock().Settle();
+  }
+  void Advance(std::chrono::milliseconds d) { Clock().Advance(d); }
+
+  // The user's click on a button.
+  void Click(ui::Button& button) {
+    ASSERT_TRUE(::IsWindowEnabled(button.Handle()));
+    ::SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+    Settle();
+  }
+
+  // The worker's posts reach the window.
+  void Deliver() {
+    Settle();
+    Pump();
+  }
+
+  void ExpectState(bool active) {
+    TFDaruzar& f = *form_;
+    const wchar_t* caption = active ? L"Tizmo activo" : L"Tizmo inactivo";
+    EXPECT_EQ(f.Button1.Enabled(), !active);
+    EXPECT_EQ(f.Button2.Enabled(), active);
+    // What a screen reader or another program sees.
+    EXPECT_EQ(::IsWindowEnabled(f.Button1.Handle()) != FALSE, !active);
+    EXPECT_EQ(::IsWindowEnabled(f.Button2.Handle()) != FALSE, active);
+    EXPECT_EQ(f.Panel1.Caption(), caption);
+    EXPECT_EQ(WindowText(f.Panel1.Handle()), caption);
+    if (!active) {
+      EXPECT_FALSE(f.Image2.Visible());
+      EXPECT_FALSE(f.Image3.Visible());
+    }
+  }
+
+  std::vector<std::unique_ptr<VirtualClock>> clocks_;  // outlive the workers
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+  tizmo_test::MessageBoxes boxes_;
+  int created_ = 0;
+  bool failCreation_ = false;
+  std::unique_ptr<TFDaruzar> form_;
+
+ private:
+  unit1::PlatformFactory previousPlatform_;
+  unit1::WorkerFactory previousWorker_;
+};
+
+}  // namespace tizmo_test

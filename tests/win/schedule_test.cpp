@@ -1,0 +1,230 @@
+// The schedule panel and the schedule check on the real main window, with the clock replaced: the
+// check as one table of situations, the panel's buttons and pickers, and the manual override.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/opciones.h"
+#include "tests/win/main_window_fixture.h"
+#include "tests/win/support.h"
+#include "ui/clock.h"
+
+namespace {
+
+using tizmo_test::MainWindowTest;
+
+constexpr double At(int hour, int minute, double second = 0.0) {
+  return ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+class ScheduleTest : public MainWindowTest {
+ public:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    previousClock_ = ui::SetTimeSource([this] { return now_; });
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    ui::SetTimeSource(std::move(previousClock_));
+  }
+
+  TFOpciones& Panel() { return *form_->FMarcoOpciones; }
+  bool Active() const { return form_->Button2.Enabled(); }
+  void Tick() {
+    form_->Timer1Timer(form_->Timer1);
+    Settle();
+  }
+  // What a user's edit does: the picker's window gets the new hours and minutes.
+  static void UserSets(ui::TimePicker& picker, int hour, int minute) {
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = 0;
+    st.wMilliseconds = 0;
+    ASSERT_TRUE(::SendMessageW(picker.Handle(), DTM_SETSYSTEMTIME, GDT_VALID,
+                               reinterpret_cast<LPARAM>(&st)));
+  }
+  static SYSTEMTIME Shown(const ui::TimePicker& picker) {
+    SYSTEMTIME st{};
+    ::SendMessageW(picker.Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    return st;
+  }
+
+  double now_ = At(10, 23, 45.5);
+
+ private:
+  ui::TimeSource previousClock_;
+};
+
+TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
+  struct Case {
+    const char* name;
+    bool inForce;
+    double desde, hasta, now;
+    bool activeBefore, activeAfter;
+  };
+  const Case cases[] = {
+      {"out of force, inside, inactive", false, At(9, 0), At(18, 0), At(12, 0), false, false},
+      {"out of force, outside, active", false, At(9, 0), At(18, 0), At(20, 0), true, true},
+      {"before the window, active", true, At(9, 0), At(18, 0), At(8, 59, 59.9), true, false},
+      {"before the window, inactive", true, At(9, 0), At(18, 0), At(8, 59, 59.9), false, false},
+      {"at the start", true, At(9, 0), At(18, 0), At(9, 0), false, true},
+      {"inside, inactive", true, At(9, 0), At(18, 0), At(12, 0), false, true},
+      {"inside, active", true, At(9, 0), At(18, 0), At(12, 0), true, true},
+      {"just before the end", true, At(9, 0), At(18, 0), At(17, 59, 59.999), true, true},
+      {"at the end", true, At(9, 0), At(18, 0), At(18, 0), true, false},
+      {"after the window, active", true, At(9, 0), At(18, 0), At(23, 0), true, false},
+      {"after the window, inactive", true, At(9, 0), At(18, 0), At(23, 0), false, false},
+      {"equal bounds, at them", true, At(10, 0), At(10, 0), At(10, 0), true, false},
+      {"equal bounds, inactive", true, At(10, 0), At(10, 0), At(10, 0, 30), false, false},
+      {"overnight, before midnight", true, At(22, 0), At(6, 0), At(23, 30), false, true},
+      {"overnight, at its start", true, At(22, 0), At(6, 0), At(22, 0), false, true},
+      {"overnight, after midnight", true, At(22, 0), At(6, 0), At(3, 0), false, true},
+      {"overnight, at its end", true, At(22, 0), At(6, 0), At(6, 0), true, false},
+      {"overnight, midday", true, At(22, 0), At(6, 0), At(12, 0), true, false},
+      {"after Deshabilitar", false, 0.0, 0.0, At(0, 0), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    now_ = c.now;
+    TFDaruzar& f = Open();
+    if (c.activeBefore) f.Activar();
+    const std::size_t keys = seen_->KeyCount();
+    Panel().FDesde = c.desde;
+    Panel().FHasta = c.hasta;
+    Panel().FHabilitado = c.inForce;
+
+    Tick();
+    EXPECT_EQ(Active(), c.activeAfter);
+    // The worker follows the state: running after an Activar, frozen after a Desactivar.
+    const bool started = c.activeAfter && !c.activeBefore;
+    EXPECT_EQ(seen_->KeyCount(), keys + (started ? 2u : 0u));
+    Advance(std::chrono::seconds(70));
+    EXPECT_EQ(seen_->KeyCount() > keys + (started ? 2u : 0u), c.activeAfter);
+
+    // An unchanged situation: the next tick changes nothing.
+    Tick();
+    EXPECT_EQ(Active(), c.activeAfter);
+    form_.reset();
+  }
+}
+
+TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
+  TFDaruzar& f = Open();
+  TFOpciones& p = Panel();
+  // Whole minutes: 10:23:45.5 gives 10:23:00 for both bounds and both pickers.
+  EXPECT_EQ(p.FDesde, At(10, 23));
+  EXPECT_EQ(p.FHasta, At(10, 23));
+  EXPECT_FALSE(p.FHabilitado);
+  EXPECT_EQ(p.TimePicker1.Time(), At(10, 23));
+  EXPECT_EQ(p.TimePicker2.Time(), At(10, 23));
+  for (const ui::TimePicker* picker : {&p.TimePicker1, &p.TimePicker2}) {
+    const SYSTEMTIME st = Shown(*picker);
+    EXPECT_EQ(st.wHour, 10);
+    EXPECT_EQ(st.wMinute, 23);
+  }
+
+  // A child of the main window, on top of its controls, hidden until the mascot is double-clicked.
+  EXPECT_EQ(::GetParent(p.Handle()), f.Handle());
+  EXPECT_EQ(::GetWindow(f.Handle(), GW_CHILD), p.Handle());
+  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
+  f.Image1.OnDblClick(f.Image1);
+  EXPECT_TRUE(::IsWindowVisible(p.Handle()));
+  EXPECT_TRUE(::IsWindowVisible(p.TimePicker1.Handle()));
+  // The panel covers the client area but for its margins; the state and the worker go on.
+  RECT client, panel;
+  ::GetClientRect(f.Handle(), &client);
+  panel = tizmo_test::RectInParent(p.Handle());
+  const int margin = ::MulDiv(3, static_cast<int>(f.Dpi()), 96);
+  EXPECT_EQ(panel.left, margin);
+  EXPECT_EQ(panel.top, margin);
+  EXPECT_EQ(panel.right, client.right - margin);
+  EXPECT_EQ(panel.bottom, client.bottom - margin);
+  f.Activar();
+  EXPECT_TRUE(Active());
+  EXPECT_EQ(seen_->KeyCount(), 2u);
+}
+
+TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
+  TFDaruzar& f = Open();
+  TFOpciones& p = Panel();
+  f.Activar();
+
+  // Untouched pickers: equal bounds, an empty window that holds the program inactive.
+  f.Image1DblClick(f.Image1);
+  Click(p.BHabilitar);
+  EXPECT_TRUE(p.FHabilitado);
+  EXPECT_EQ(p.FDesde, p.FHasta);
+  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
+  Tick();
+  EXPECT_FALSE(Active());
+
+  // 22:00 to 06:00 chosen at 10:23:45.5: whole minutes, not the start-up's seconds.
+  f.Image1DblClick(f.Image1);
+  UserSets(p.TimePicker1, 22, 0);
+  UserSets(p.TimePicker2, 6, 0);
+  Click(p.BHabilitar);
+  EXPECT_EQ(p.FDesde, At(22, 0));
+  EXPECT_EQ(p.FHasta, At(6, 0));
+  EXPECT_TRUE(p.FHabilitado);
+  now_ = At(22, 0);
+  Tick();
+  EXPECT_TRUE(Active());
+
+  f.Image1DblClick(f.Image1);
+  Click(p.BDeshabilitar);
+  EXPECT_FALSE(p.FHabilitado);
+  EXPECT_EQ(p.FDesde, 0.0);
+  EXPECT_EQ(p.FHasta, 0.0);
+  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
+  now_ = At(12, 0);
+  Tick();
+  EXPECT_TRUE(Active());  // out of force: the check leaves the program as it is
+
+  // Reopened, the pickers show the times last chosen.
+  f.Image1DblClick(f.Image1);
+  const SYSTEMTIME from = Shown(p.TimePicker1), to = Shown(p.TimePicker2);
+  EXPECT_EQ(from.wHour, 22);
+  EXPECT_EQ(from.wMinute, 0);
+  EXPECT_EQ(to.wHour, 6);
+  EXPECT_EQ(to.wMinute, 0);
+}
+
+TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {
+  TFDaruzar& f = Open();
+  TFOpciones& p = Panel();
+  for (ui::Button* button : {&f.Button1, &f.Button2}) {
+    SCOPED_TRACE(::testing::PrintToString(button->Caption()));
+    // In force and outside the window: the check holds the program inactive...
+    p.FDesde = At(22, 0);
+    p.FHasta = At(6, 0);
+    p.FHabilitado = true;
+    now_ = At(12, 0);
+    Tick();
+    if (button == &f.Button2) {
+      // ...or, for "Desactivar", inside it: active.
+      now_ = At(23, 0);
+      Tick();
+    }
+    const bool wasActive = Active();
+    Click(*button);
+    EXPECT_FALSE(p.FHabilitado);
+    EXPECT_EQ(p.FDesde, At(22, 0));
+    EXPECT_EQ(p.FHasta, At(6, 0));
+    EXPECT_NE(Active(), wasActive);
+    // The user's choice holds against the window from now on.
+    const bool chosen = Active();
+    now_ = chosen ? At(12, 0) : At(23, 0);
+    Tick();
+    EXPECT_EQ(Active(), chosen);
+  }
+}
+
+}  // namespace
