@@ -6,11 +6,11 @@
 
 namespace ui {
 
-Button::Button(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : WinControl(owner, parent, spec),
-      cancel_(spec.cancel),
-      default_(spec.isDefault),
-      wordWrap_(spec.wordWrap) {}
+Button::Button(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : WinControl(owner, parent, desc),
+      cancel_(desc.cancel),
+      default_(desc.isDefault),
+      wordWrap_(desc.wordWrap) {}
 
 HWND Button::CreateHandle(HWND parent, const RECT& pixels) {
   DWORD style =

@@ -8,7 +8,7 @@ namespace ui {
 
 class Button : public WinControl {
  public:
-  Button(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Button(Component* owner, Container* parent, const detail::ControlSpec& desc);
   bool Cancel() const noexcept { return cancel_; }
   bool Default() const noexcept { return default_; }
 

@@ -22,24 +22,24 @@ std::unique_ptr<Component> Component::Disown(const Component& child) {
   return result;
 }
 
-Control::Control(Component* owner, Container* parent, const detail::ControlSpec& spec)
+Control::Control(Component* owner, Container* parent, const detail::ControlSpec& desc)
     : Component(owner),
-      OnClick(spec.onClick),
-      OnDblClick(spec.onDblClick),
+      OnClick(desc.onClick),
+      OnDblClick(desc.onDblClick),
       parent_(parent),
-      caption_(spec.caption ? spec.caption : L""),
-      left_(spec.left),
-      top_(spec.top),
-      width_(spec.width),
-      height_(spec.height),
-      anchors_(spec.anchors),
-      visible_(spec.visible),
-      enabled_(spec.enabled),
-      font_(spec.font),
-      cursor_(spec.cursor),
-      hint_(spec.hint ? spec.hint : L""),
-      showHint_(spec.showHint) {
-  SetName(spec.name ? spec.name : L"");
+      caption_(desc.caption ? desc.caption : L""),
+      left_(desc.left),
+      top_(desc.top),
+      width_(desc.width),
+      height_(desc.height),
+      anchors_(desc.anchors),
+      visible_(desc.visible),
+      enabled_(desc.enabled),
+      font_(desc.font),
+      cursor_(desc.cursor),
+      hint_(desc.hint ? desc.hint : L""),
+      showHint_(desc.showHint) {
+  SetName(desc.name ? desc.name : L"");
   if (parent_) parent_->AddChild(*this);
 }
 
@@ -144,8 +144,8 @@ void Control::VisibleChanged() {
   Invalidate();
 }
 
-WinControl::WinControl(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : Control(owner, parent, spec), tabOrder_(spec.tabOrder) {}
+WinControl::WinControl(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : Control(owner, parent, desc), tabOrder_(desc.tabOrder) {}
 
 WinControl::~WinControl() {
   if (hwnd_) ::DestroyWindow(std::exchange(hwnd_, nullptr));

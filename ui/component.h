@@ -95,10 +95,10 @@ NotifyEvent BindNotify(NotifyHandler<F> handler, F& self) {
 
 template <class F>
 std::vector<ControlSpec> Bind(std::span<const ControlLayout<F>> controls, F& self) {
-  std::vector<ControlSpec> specs;
-  specs.reserve(controls.size());
+  std::vector<ControlSpec> descs;
+  descs.reserve(controls.size());
   for (const ControlLayout<F>& c : controls) {
-    specs.push_back(ControlSpec{c.kind,
+    descs.push_back(ControlSpec{c.kind,
                                 c.name,
                                 c.parent,
                                 c.left,
@@ -132,7 +132,7 @@ std::vector<ControlSpec> Bind(std::span<const ControlLayout<F>> controls, F& sel
                                 BindNotify(c.onDblClick, self),
                                 BindNotify(c.onTimer, self)});
   }
-  return specs;
+  return descs;
 }
 
 }  // namespace detail
@@ -187,7 +187,7 @@ class Control : public Component {
   NotifyEvent OnDblClick;
 
  protected:
-  Control(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Control(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
   virtual bool Windowed() const noexcept { return false; }
   // Windowless controls draw themselves here, onto their parent's back buffer, at BoundsRect().
@@ -232,7 +232,7 @@ class WinControl : public Control {
   void Invalidate() override;
 
  protected:
-  WinControl(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  WinControl(Component* owner, Container* parent, const detail::ControlSpec& desc);
   bool Windowed() const noexcept override { return true; }
   // Creates the window as a child of `parent` at `pixels`; the parent sets the font afterwards.
   virtual HWND CreateHandle(HWND parent, const RECT& pixels) = 0;

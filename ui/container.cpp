@@ -38,11 +38,11 @@ Form* Form::FromWindow(HWND hwnd) noexcept {
   return static_cast<Form*>(container);
 }
 
-Container::Container(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : WinControl(owner, parent, spec),
-      color_(spec.color),
-      alignment_(spec.alignment),
-      bevel_(spec.bevel) {
+Container::Container(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : WinControl(owner, parent, desc),
+      color_(desc.color),
+      alignment_(desc.alignment),
+      bevel_(desc.bevel) {
   if (parent) dpi_ = parent->Dpi();
 }
 
@@ -111,33 +111,33 @@ void Container::RemoveChild(Control& child) {
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
 }
 
-void Container::Build(Component& owner, const std::vector<detail::ControlSpec>& specs) {
-  for (const detail::ControlSpec& spec : specs) {
+void Container::Build(Component& owner, const std::vector<detail::ControlSpec>& descs) {
+  for (const detail::ControlSpec& desc : descs) {
     Container* parent = this;
-    if (spec.parent) {
-      parent = dynamic_cast<Container*>(FindControl(spec.parent));
+    if (desc.parent) {
+      parent = dynamic_cast<Container*>(FindControl(desc.parent));
       if (!parent) {
-        throw Error("layout: '" + Narrow(spec.name) + "' names a parent that is no panel", 0);
+        throw Error("layout: '" + Narrow(desc.name) + "' names a parent that is no panel", 0);
       }
     }
-    switch (spec.kind) {
+    switch (desc.kind) {
       case Kind::Panel:
-        owner.Adopt(std::make_unique<Panel>(&owner, parent, spec));
+        owner.Adopt(std::make_unique<Panel>(&owner, parent, desc));
         break;
       case Kind::Image:
-        owner.Adopt(std::make_unique<Image>(&owner, parent, spec));
+        owner.Adopt(std::make_unique<Image>(&owner, parent, desc));
         break;
       case Kind::Button:
-        owner.Adopt(std::make_unique<Button>(&owner, parent, spec));
+        owner.Adopt(std::make_unique<Button>(&owner, parent, desc));
         break;
       case Kind::Label:
-        owner.Adopt(std::make_unique<Label>(&owner, parent, spec));
+        owner.Adopt(std::make_unique<Label>(&owner, parent, desc));
         break;
       case Kind::TimePicker:
-        owner.Adopt(std::make_unique<TimePicker>(&owner, parent, spec));
+        owner.Adopt(std::make_unique<TimePicker>(&owner, parent, desc));
         break;
       case Kind::Timer:
-        owner.Adopt(std::make_unique<Timer>(&owner, *parent, spec));
+        owner.Adopt(std::make_unique<Timer>(&owner, *parent, desc));
         break;
     }
   }

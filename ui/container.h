@@ -40,11 +40,11 @@ class Container : public WinControl {
   UINT Dpi() const noexcept { return dpi_; }
 
  protected:
-  Container(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Container(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
-  // Creates the controls that `specs` describe (owned by `owner`, placed in this container or in
+  // Creates the controls that `descs` describe (owned by `owner`, placed in this container or in
   // the panel their entry names) once this container's window exists.
-  void Build(Component& owner, const std::vector<detail::ControlSpec>& specs);
+  void Build(Component& owner, const std::vector<detail::ControlSpec>& descs);
 
   // Creates this container's window with our window class; `this` travels in lpCreateParams.
   HWND CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, const RECT& pixels,

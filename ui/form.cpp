@@ -11,13 +11,13 @@
 namespace ui {
 namespace {
 
-detail::ControlSpec AsControl(const detail::FormSpec& spec) {
+detail::ControlSpec AsControl(const detail::FormSpec& desc) {
   detail::ControlSpec c;
   c.name = L"";
-  c.caption = spec.caption;
-  c.width = spec.clientWidth;
-  c.height = spec.clientHeight;
-  c.color = spec.color;
+  c.caption = desc.caption;
+  c.width = desc.clientWidth;
+  c.height = desc.clientHeight;
+  c.color = desc.color;
   c.bevel = Bevel::None;
   c.visible = false;  // shown by Run or ShowModal
   return c;
@@ -49,9 +49,9 @@ BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM param) {
 
 }  // namespace
 
-Form::Form(Component* owner, detail::FormSpec spec,
+Form::Form(Component* owner, detail::FormSpec desc,
            const std::vector<detail::ControlSpec>& controls)
-    : Container(owner, nullptr, AsControl(spec)), spec_(std::move(spec)) {
+    : Container(owner, nullptr, AsControl(desc)), spec_(std::move(desc)) {
   OnClose = std::move(spec_.onClose);
   spec_.onClose = nullptr;
   SetOwnFont(&spec_.font);

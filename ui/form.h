@@ -89,7 +89,7 @@ class Form : public Container {
   CloseEvent OnClose;
 
  protected:
-  Form(Component* owner, detail::FormSpec spec, const std::vector<detail::ControlSpec>& controls);
+  Form(Component* owner, detail::FormSpec desc, const std::vector<detail::ControlSpec>& controls);
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
   SIZE DesignedClientSize() const noexcept override;
   HWND CreateHandle(HWND parent, const RECT& pixels) override;

@@ -4,24 +4,24 @@
 
 namespace ui {
 namespace {
-detail::ControlSpec AsControl(const detail::FrameSpec& spec) {
+detail::ControlSpec AsControl(const detail::FrameSpec& desc) {
   detail::ControlSpec c;
-  c.left = spec.left;
-  c.top = spec.top;
-  c.width = spec.width;
-  c.height = spec.height;
-  c.visible = spec.visible;
-  c.tabOrder = spec.tabOrder;
-  c.color = spec.color;
-  c.font = spec.font;
+  c.left = desc.left;
+  c.top = desc.top;
+  c.width = desc.width;
+  c.height = desc.height;
+  c.visible = desc.visible;
+  c.tabOrder = desc.tabOrder;
+  c.color = desc.color;
+  c.font = desc.font;
   c.bevel = Bevel::None;
   return c;
 }
 }  // namespace
 
-Frame::Frame(Component* owner, detail::FrameSpec spec,
+Frame::Frame(Component* owner, detail::FrameSpec desc,
              const std::vector<detail::ControlSpec>& controls)
-    : Container(owner, nullptr, AsControl(spec)), spec_(spec) {
+    : Container(owner, nullptr, AsControl(desc)), spec_(desc) {
   Build(*this, controls);
 }
 

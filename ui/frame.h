@@ -38,7 +38,7 @@ class Frame : public Container {
   void SetParent(Container& parent);
 
  protected:
-  Frame(Component* owner, detail::FrameSpec spec, const std::vector<detail::ControlSpec>& controls);
+  Frame(Component* owner, detail::FrameSpec desc, const std::vector<detail::ControlSpec>& controls);
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
   RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
   SIZE DesignedClientSize() const noexcept override;

@@ -26,23 +26,23 @@ HBRUSH BrushFor(Color color) {
   return ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
-HFONT FontFor(const FontSpec& spec, UINT dpi) {
+HFONT FontFor(const FontSpec& desc, UINT dpi) {
   using Key = std::tuple<std::wstring, int, BYTE, BYTE, UINT>;
   static std::map<Key, UniqueFont> cache;
-  Key key{spec.name, spec.height, static_cast<BYTE>(spec.charset), static_cast<BYTE>(spec.quality),
+  Key key{desc.name, desc.height, static_cast<BYTE>(desc.charset), static_cast<BYTE>(desc.quality),
           dpi};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
 
   LOGFONTW lf{};
-  lf.lfHeight = Scale(spec.height, dpi);
+  lf.lfHeight = Scale(desc.height, dpi);
   lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = static_cast<BYTE>(spec.charset);
+  lf.lfCharSet = static_cast<BYTE>(desc.charset);
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = static_cast<BYTE>(spec.quality);
+  lf.lfQuality = static_cast<BYTE>(desc.quality);
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  ::lstrcpynW(lf.lfFaceName, spec.name, LF_FACESIZE);
+  ::lstrcpynW(lf.lfFaceName, desc.name, LF_FACESIZE);
   UniqueFont font(Check(::CreateFontIndirectW(&lf), "CreateFontIndirectW"));
   HFONT result = font.get();
   cache.emplace(std::move(key), std::move(font));

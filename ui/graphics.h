@@ -36,9 +36,9 @@ struct FontSpec {
   FontQuality quality = FontQuality::Default;
 };
 
-// The HFONT for `spec` at `dpi`, created on first use and kept for the life of the process (one
-// per spec and DPI; a window that changes DPI switches to the other). Never delete it.
-HFONT FontFor(const FontSpec& spec, UINT dpi);
+// The HFONT for `desc` at `dpi`, created on first use and kept for the life of the process (one
+// per desc and DPI; a window that changes DPI switches to the other). Never delete it.
+HFONT FontFor(const FontSpec& desc, UINT dpi);
 
 enum class Cursor {
   Default,  // the parent's, normally the arrow

@@ -6,27 +6,27 @@
 
 namespace ui {
 namespace {
-detail::ControlSpec SizedToPicture(detail::ControlSpec spec, const Picture* picture) {
-  if (spec.autoSize && picture) {
-    spec.width = picture->Width();
-    spec.height = picture->Height();
+detail::ControlSpec SizedToPicture(detail::ControlSpec desc, const Picture* picture) {
+  if (desc.autoSize && picture) {
+    desc.width = picture->Width();
+    desc.height = picture->Height();
   }
-  return spec;
+  return desc;
 }
 }  // namespace
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : Image(owner, parent, spec, Picture::Load(spec.picture)) {}
+Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : Image(owner, parent, desc, Picture::Load(desc.picture)) {}
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& spec,
+Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
              std::shared_ptr<const Picture> picture)
-    : Control(owner, parent, SizedToPicture(spec, picture.get())),
+    : Control(owner, parent, SizedToPicture(desc, picture.get())),
       picture_(std::move(picture)),
-      stretch_(spec.stretch),
-      proportional_(spec.proportional),
-      center_(spec.center),
-      transparent_(spec.transparent),
-      colorKeyed_(spec.transparent && spec.picture.format == PictureFormat::Bmp) {}
+      stretch_(desc.stretch),
+      proportional_(desc.proportional),
+      center_(desc.center),
+      transparent_(desc.transparent),
+      colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
 
 void Image::SetPicture(std::shared_ptr<const Picture> picture) {
   picture_ = std::move(picture);

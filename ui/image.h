@@ -11,7 +11,7 @@ namespace ui {
 
 class Image : public Control {
  public:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Image(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
   const Picture* CurrentPicture() const noexcept { return picture_.get(); }
   bool Transparent() const noexcept { return transparent_; }
@@ -23,7 +23,7 @@ class Image : public Control {
   void Draw(HDC dc) override;
 
  private:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& spec,
+  Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
         std::shared_ptr<const Picture> picture);
 
   std::shared_ptr<const Picture> picture_;

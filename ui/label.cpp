@@ -4,13 +4,13 @@
 
 namespace ui {
 
-Label::Label(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : Control(owner, parent, spec),
-      wordWrap_(spec.wordWrap),
-      autoSize_(spec.autoSize),
+Label::Label(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : Control(owner, parent, desc),
+      wordWrap_(desc.wordWrap),
+      autoSize_(desc.autoSize),
       // A label's text starts at its left edge unless the layout says otherwise.
-      alignment_(spec.alignment == TextAlign::Center && !spec.wordWrap ? TextAlign::Left
-                                                                       : spec.alignment) {}
+      alignment_(desc.alignment == TextAlign::Center && !desc.wordWrap ? TextAlign::Left
+                                                                       : desc.alignment) {}
 
 void Label::Draw(HDC dc) {
   RECT r = BoundsRect();

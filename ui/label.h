@@ -8,7 +8,7 @@ namespace ui {
 
 class Label : public Control {
  public:
-  Label(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Label(Component* owner, Container* parent, const detail::ControlSpec& desc);
   bool WordWrap() const noexcept { return wordWrap_; }
 
  protected:

@@ -2,8 +2,8 @@
 
 namespace ui {
 
-Panel::Panel(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : Container(owner, parent, spec) {}
+Panel::Panel(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : Container(owner, parent, desc) {}
 
 HWND Panel::CreateHandle(HWND parent, const RECT& pixels) {
   return CreateContainerWindow(WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,

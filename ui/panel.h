@@ -8,7 +8,7 @@ namespace ui {
 
 class Panel : public Container {
  public:
-  Panel(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  Panel(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;

@@ -27,8 +27,8 @@ double SystemTimeToTimeOfDay(const SYSTEMTIME& st) {
   return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 
-TimePicker::TimePicker(Component* owner, Container* parent, const detail::ControlSpec& spec)
-    : WinControl(owner, parent, spec), format_(spec.timeFormat ? spec.timeFormat : L"HH:mm") {}
+TimePicker::TimePicker(Component* owner, Container* parent, const detail::ControlSpec& desc)
+    : WinControl(owner, parent, desc), format_(desc.timeFormat ? desc.timeFormat : L"HH:mm") {}
 
 HWND TimePicker::CreateHandle(HWND parent, const RECT& pixels) {
   HWND hwnd =

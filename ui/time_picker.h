@@ -11,7 +11,7 @@ namespace ui {
 
 class TimePicker : public WinControl {
  public:
-  TimePicker(Component* owner, Container* parent, const detail::ControlSpec& spec);
+  TimePicker(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
   double Time() const;
   void SetTime(double time);

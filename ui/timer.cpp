@@ -7,14 +7,14 @@
 
 namespace ui {
 
-Timer::Timer(Component* owner, Container& host, const detail::ControlSpec& spec)
+Timer::Timer(Component* owner, Container& host, const detail::ControlSpec& desc)
     : Component(owner),
-      OnTimer(spec.onTimer),
+      OnTimer(desc.onTimer),
       host_(&host),
-      interval_(spec.interval),
-      enabled_(spec.enabled),
+      interval_(desc.interval),
+      enabled_(desc.enabled),
       id_(host.nextTimerId_++) {
-  SetName(spec.name ? spec.name : L"");
+  SetName(desc.name ? desc.name : L"");
   host_->timers_.push_back(this);
   Start();
 }

@@ -7,7 +7,7 @@ namespace ui {
 
 class Timer : public Component {
  public:
-  Timer(Component* owner, Container& host, const detail::ControlSpec& spec);
+  Timer(Component* owner, Container& host, const detail::ControlSpec& desc);
   ~Timer() override;
 
   unsigned Interval() const noexcept { return interval_; }
