@@ -76,3 +76,9 @@ class Worker {
 };
 
 }  // namespace engine
+
+// The program's worker and its run flag: the main window sets the flag and creates, freezes and
+// stops the worker; the worker clears the flag after an error. Hilo is empty when the worker could
+// not be created or has ended through an error.
+extern std::atomic<bool> Ejecutando;
+extern std::unique_ptr<engine::Worker> Hilo;

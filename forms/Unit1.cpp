@@ -11,8 +11,6 @@
 #include "forms/opciones.h"
 
 TFDaruzar* FDaruzar = nullptr;
-std::atomic<bool> Ejecutando{false};
-std::unique_ptr<engine::Worker> Hilo;
 
 namespace {
 

@@ -9,12 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/worker.h"
 #include "ui/ui.h"
-
-namespace engine {
-class Platform;
-class Worker;
-}  // namespace engine
 
 class TFOpciones;  // the schedule panel (forms/opciones)
 
@@ -67,10 +63,7 @@ class TFDaruzar : public ui::Form {
 
 // The main window, set by start-up.
 extern TFDaruzar* FDaruzar;
-// The run flag: the worker tests it before each cycle; cleared by FormClose or after an error.
-extern std::atomic<bool> Ejecutando;
-// The worker; empty when it could not be created or has ended through an error.
-extern std::unique_ptr<engine::Worker> Hilo;
+// The run flag Ejecutando and the worker Hilo are the engine's (engine/worker.h).
 
 // What TFDaruzar takes from outside to make its worker. The program uses the defaults; tests
 // replace them (a failing creation, a platform that fails a cycle, a virtual clock).
