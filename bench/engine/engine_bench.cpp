@@ -266,11 +266,11 @@ int main(int argc, char** argv) {
     std::printf("voluntary context switches per cycle: median %lld\n", Median(switches));
   }
   const double medianCpu = Median(cpus);
-  std::printf(
-      "CPU per cycle: median %.0f us, mean %.0f us; %.3f %% of one core at this scale, "
-      "about %.5f %% at full scale (the work per cycle does not depend on its length)\n",
-      medianCpu, totalCpu / n, medianCpu / static_cast<double>(shape.length.count()) * 100.0,
-      medianCpu / static_cast<double>(fullShape.length.count()) * 100.0);
+  // No figure for full scale: a longer sleep makes each wake-up dearer (colder caches, deeper
+  // idle states), so the cost of a cycle grows with its length. Run at a larger --scale to see it.
+  std::printf("CPU per cycle: median %.0f us, mean %.0f us; %.3f %% of one core at this scale\n",
+              medianCpu, totalCpu / n,
+              medianCpu / static_cast<double>(shape.length.count()) * 100.0);
   std::printf("period: mean %.3f ms for %.3f ms nominal; longest cycle %.3f ms over\n", period,
               Ms(shape.length), worstDrift);
   Baseline(timing, std::min(cycles, 3));
