@@ -16,9 +16,18 @@ Program::Program(const std::wstring& path) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-    error_ = "CreateProcess failed with error " + std::to_string(::GetLastError());
+  // Wine now and then refuses a start that follows the end of another process closely, with
+  // ERROR_INTERNAL_ERROR; the program has not run then, so a second try is a fair one.
+  DWORD failure = ERROR_INTERNAL_ERROR;
+  for (int attempt = 0; attempt < 3 && failure == ERROR_INTERNAL_ERROR; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    failure = ::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &info)
+                  ? ERROR_SUCCESS
+                  : ::GetLastError();
+  }
+  if (failure != ERROR_SUCCESS) {
+    error_ = "CreateProcess failed with error " + std::to_string(failure);
     return;
   }
   process_.reset(info.hProcess);

@@ -1,9 +1,14 @@
-// Pictures: the resources decode at their sizes, and resampling keeps colours and transparency.
+// Pictures: the resources decode at their sizes, resampling keeps colours and transparency, and
+// the program's icon holds its four images.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
+#include "ui/handle.h"
 #include "ui/picture.h"
 
 namespace {
@@ -98,6 +103,50 @@ TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
     EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
   }
   EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {  // GRPICONDIRENTRY
+  BYTE width, height, colours, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+TEST(ProgramIconTest, HoldsFourImagesAndTheLargeOneKeepsItsTransparency) {
+  HMODULE self = ::GetModuleHandleW(nullptr);
+  HRSRC group = ::FindResourceW(self, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
+  ASSERT_NE(group, nullptr);
+  const auto* dir = static_cast<const WORD*>(::LockResource(::LoadResource(self, group)));
+  ASSERT_EQ(dir[2], 4);
+  const auto* entries = reinterpret_cast<const GroupIconEntry*>(dir + 3);
+  const int expected[4][2] = {{16, 8}, {32, 24}, {48, 24}, {256, 24}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(entries[i].width ? entries[i].width : 256, expected[i][0]);
+    EXPECT_EQ(entries[i].bitCount, expected[i][1]);
+  }
+
+  // Drawn at 256 x 256 on blue: the corners stay blue, the face is not.
+  ui::UniqueIcon icon(static_cast<HICON>(::LoadImageW(self, L"MAINICON", IMAGE_ICON, 256, 256, 0)));
+  ASSERT_TRUE(icon);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof bi.bmiHeader, 256, -256, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ASSERT_TRUE(dib);
+  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  ui::SelectGuard select(dc.get(), dib.get());
+  const std::uint32_t blue = Bgra(200, 80, 20, 0);
+  std::fill_n(static_cast<std::uint32_t*>(bits), 256 * 256, blue);
+  EXPECT_TRUE(::DrawIconEx(dc.get(), 0, 0, icon.get(), 256, 256, 0, nullptr, DI_NORMAL));
+  ::GdiFlush();
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  const auto rgb = [](std::uint32_t p) { return p & 0xFFFFFF; };
+  EXPECT_EQ(rgb(px[0]), rgb(blue));
+  EXPECT_EQ(rgb(px[255]), rgb(blue));
+  EXPECT_EQ(rgb(px[255 * 256]), rgb(blue));
+  EXPECT_NE(rgb(px[128 * 256 + 128]), rgb(blue));
 }
 
 }  // namespace
