@@ -62,28 +62,11 @@ std::string ReadFromStart(HANDLE file) {
   }
 }
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() {
-    if (valid()) {
-      FindClose(handle_);
-    }
-  }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
 // The numeric entries of a /proc folder: process or thread ids.
 std::vector<std::wstring> NumericEntries(const std::wstring& folder) {
   std::vector<std::wstring> ids;
   WIN32_FIND_DATAW entry;
-  const FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  const UniqueFindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
   if (!find.valid()) {
     return ids;
   }

@@ -1,4 +1,4 @@
-// A move-only owner of a kernel handle.
+// Owners of a kernel handle and of a FindFirstFile search handle.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +32,22 @@ class UniqueHandle {
 
  private:
   HANDLE handle_ = nullptr;
+};
+
+// The search handle of FindFirstFileW, closed with FindClose.
+class UniqueFindHandle {
+ public:
+  explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
+  UniqueFindHandle(const UniqueFindHandle&) = delete;
+  UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+  ~UniqueFindHandle() {
+    if (valid()) FindClose(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
 };
 
 }  // namespace bench

@@ -16,21 +16,6 @@ namespace {
 // Wine reaches the Linux file system through this prefix whatever its drive letters are.
 const std::wstring kProc = L"\\\\?\\unix\\proc\\";
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
 // /proc files report a size of 0: read until the end instead.
 bool ReadWhole(const std::wstring& path, std::string& text) {
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -49,7 +34,7 @@ bool ReadWhole(const std::wstring& path, std::string& text) {
 std::vector<unsigned> NumericEntries(const std::wstring& folder) {
   std::vector<unsigned> ids;
   WIN32_FIND_DATAW entry;
-  FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  UniqueFindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
   if (!find.valid()) return ids;
   do {
     wchar_t* end = nullptr;
