@@ -11,8 +11,9 @@ void Win32Platform::InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t 
   keybd_event(vk, scan, flags, 0);
 }
 
-void Win32Platform::ShowEyeLight(EyeLight light, bool visible) {
-  Post(eyeLightMessage_, light == EyeLight::Left ? 0 : 1, visible ? 1 : 0);
+void Win32Platform::ShowEyeLights(EyeLights lights) {
+  Post(eyeLightMessage_, 0, lights.left ? 1 : 0);
+  Post(eyeLightMessage_, 1, lights.right ? 1 : 0);
 }
 
 void Win32Platform::ReportError() {

@@ -18,7 +18,7 @@ class Win32Platform final : public Platform {
   Win32Platform(HWND window, UINT eyeLightMessage, UINT workerEndedMessage);
 
   void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
-  void ShowEyeLight(EyeLight light, bool visible) override;
+  void ShowEyeLights(EyeLights lights) override;
   void ReportError() override;
   void WorkerEnded() override;
 

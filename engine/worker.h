@@ -20,14 +20,21 @@
 
 namespace engine {
 
-enum class EyeLight { Left, Right };
+// Both eye lights as a change of the blink signal leaves them: the left one (Image2) and the right
+// one (Image3).
+struct EyeLights {
+  bool left = false;
+  bool right = false;
+  friend bool operator==(const EyeLights&, const EyeLights&) = default;
+};
 
 // What the cycle needs of the system. Every call comes from the worker thread.
 class Platform {
  public:
   virtual ~Platform() = default;
   virtual void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
-  virtual void ShowEyeLight(EyeLight light, bool visible) = 0;
+  // Sets both eye lights at once: one call for each change of the blink signal.
+  virtual void ShowEyeLights(EyeLights lights) = 0;
   // Tells the user that a cycle failed; returns once the user has dismissed the report. It may
   // still be under way when Stop() returns, so it must not depend on the worker's owner.
   virtual void ReportError() = 0;

@@ -128,22 +128,21 @@ bool PumpUntil(const std::function<bool()>& done, Clock::duration timeout) {
 TEST(EngineWin32Platform, PostsEyeLightsAndTheEndToItsWindow) {
   Owner owner;
   engine::Win32Platform platform(owner.Get(), kEyeLightMessage, kEndedMessage);
-  platform.ShowEyeLight(engine::EyeLight::Right, true);
-  platform.ShowEyeLight(engine::EyeLight::Left, false);
+  platform.ShowEyeLights({.left = false, .right = true});
   platform.WorkerEnded();
   ASSERT_TRUE(PumpUntil([&] { return owner.ended == 1; }, kGenerous));
   ASSERT_EQ(owner.lights.size(), 2u);
-  EXPECT_EQ(owner.lights[0].which, 1u);
-  EXPECT_EQ(owner.lights[0].visible, 1);
-  EXPECT_EQ(owner.lights[1].which, 0u);
-  EXPECT_EQ(owner.lights[1].visible, 0);
+  EXPECT_EQ(owner.lights[0].which, 0u);
+  EXPECT_EQ(owner.lights[0].visible, 0);
+  EXPECT_EQ(owner.lights[1].which, 1u);
+  EXPECT_EQ(owner.lights[1].visible, 1);
 }
 
 TEST(EngineWin32Platform, PostToAGoneWindowThrows) {
   Owner owner;
   engine::Win32Platform platform(owner.Get(), kEyeLightMessage, kEndedMessage);
   owner.Destroy();
-  EXPECT_THROW(platform.ShowEyeLight(engine::EyeLight::Left, true), std::system_error);
+  EXPECT_THROW(platform.ShowEyeLights({.left = true, .right = true}), std::system_error);
   EXPECT_THROW(platform.WorkerEnded(), std::system_error);
 }
 

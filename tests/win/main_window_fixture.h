@@ -55,9 +55,7 @@ class TestPlatform final : public engine::Platform {
     EXPECT_EQ(scan, 0x45);
     seen_->keys.push_back(flags);
   }
-  void ShowEyeLight(engine::EyeLight light, bool visible) override {
-    real_->ShowEyeLight(light, visible);
-  }
+  void ShowEyeLights(engine::EyeLights lights) override { real_->ShowEyeLights(lights); }
   void ReportError() override {
     std::lock_guard lock(seen_->mutex);
     ++seen_->reports;
