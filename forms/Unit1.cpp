@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "engine/win32_platform.h"
@@ -68,8 +69,7 @@ bool TFDaruzar::CrearHilo() {
   try {
     const unit1::PlatformFactory& makePlatform = PlatformFactoryInUse();
     std::shared_ptr<engine::Platform> platform =
-        makePlatform ? makePlatform(Handle(), WM_LUZ, WM_FIN_HILO)
-                     : std::make_shared<engine::Win32Platform>(Handle(), WM_LUZ, WM_FIN_HILO);
+        makePlatform ? makePlatform(Handle()) : std::make_shared<engine::Win32Platform>(Handle());
     const unit1::WorkerFactory& makeWorker = WorkerFactoryInUse();
     Hilo = makeWorker ? makeWorker(Ejecutando, std::move(platform))
                       : std::make_unique<engine::Worker>(Ejecutando, std::move(platform));
@@ -158,29 +158,35 @@ void TFDaruzar::Timer1Timer(ui::Component&) {
   }
 }
 
-void TFDaruzar::CambiarLuz(WPARAM luz, bool visible) {
+void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
   // The worker's blink signal (Parpadear) reaches the lights here, on the UI thread, in the order
-  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: the lights
-  // stay dark while the program is inactive or closing.
-  if (visible && (!Button2.Enabled() || !Ejecutando)) return;
-  ui::Image& light = luz == 0 ? Image2 : Image3;
-  light.SetVisible(visible);
+  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: a light may
+  // always go dark, but it comes on only while the program is active and not closing.
+  const bool puedeEncender = Button2.Enabled() && Ejecutando;
+  if (!luces.left || puedeEncender) Image2.SetVisible(luces.left);
+  if (!luces.right || puedeEncender) Image3.SetVisible(luces.right);
+}
+
+void TFDaruzar::FinHilo() {
+  // The worker ended through an error (after its message box). If Activar has started a fresh one
+  // meanwhile, the run flag is set again and this notice is stale.
+  if (!Ejecutando) {
+    Hilo.reset();
+    MostrarInactivo();
+  }
 }
 
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  switch (msg) {
-    case WM_LUZ:
-      CambiarLuz(wparam, lparam != 0);
-      return 0;
-    case WM_FIN_HILO:
-      // The worker ended through an error (after its message box). If Activar has started a fresh
-      // one meanwhile, the run flag is set again and this notice is stale.
-      if (!Ejecutando) {
-        Hilo.reset();
-        MostrarInactivo();
-      }
-      return 0;
-    default:
-      return ui::Form::HandleMessage(msg, wparam, lparam);
+  const std::optional<engine::WorkerNotice> notice =
+      engine::DecodeWorkerMessage(msg, wparam, lparam);
+  if (!notice) return ui::Form::HandleMessage(msg, wparam, lparam);
+  switch (notice->kind) {
+    case engine::WorkerNotice::Kind::EyeLights:
+      CambiarLuces(notice->lights);
+      break;
+    case engine::WorkerNotice::Kind::Ended:
+      FinHilo();
+      break;
   }
+  return 0;
 }

@@ -45,12 +45,8 @@ class TFDaruzar : public ui::Form {
   // The schedule panel, created in the constructor and made a child of this window at its end.
   TFOpciones* FMarcoOpciones = nullptr;
 
-  // Messages the worker's platform posts to this window (from the worker thread).
-  static constexpr UINT WM_LUZ =
-      WM_APP + 1;  // wParam 0 left (Image2) / 1 right (Image3), lParam visible
-  static constexpr UINT WM_FIN_HILO = WM_APP + 2;  // the worker ended after an error
-
  protected:
+  // Also receives the worker's messages (engine/win32_platform.h decodes them).
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
@@ -58,7 +54,8 @@ class TFDaruzar : public ui::Form {
   // there is a worker now.
   bool CrearHilo();
   void MostrarInactivo();
-  void CambiarLuz(WPARAM luz, bool visible);
+  void CambiarLuces(engine::EyeLights luces);
+  void FinHilo();
 };
 
 // The main window, set by start-up.
@@ -70,8 +67,7 @@ extern TFDaruzar* FDaruzar;
 namespace unit1 {
 
 // Makes the worker's platform, which posts eye-light changes and the worker's end to `notify`.
-using PlatformFactory =
-    std::function<std::shared_ptr<engine::Platform>(HWND notify, UINT eyeLightMsg, UINT endedMsg)>;
+using PlatformFactory = std::function<std::shared_ptr<engine::Platform>(HWND notify)>;
 // Makes the worker, frozen; throws std::system_error when the thread cannot be created.
 using WorkerFactory = std::function<std::unique_ptr<engine::Worker>(
     std::atomic<bool>& running, std::shared_ptr<engine::Platform> platform)>;

@@ -71,9 +71,8 @@ class TestPlatform final : public engine::Platform {
 class MainWindowTest : public ::testing::Test {
  public:
   void SetUp() override {
-    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify, UINT light, UINT ended) {
-      return std::make_shared<TestPlatform>(
-          std::make_shared<engine::Win32Platform>(notify, light, ended), seen_);
+    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify) {
+      return std::make_shared<TestPlatform>(std::make_shared<engine::Win32Platform>(notify), seen_);
     });
     previousWorker_ = unit1::SetWorkerFactory([this](std::atomic<bool>& running,
                                                      std::shared_ptr<engine::Platform> platform) {
