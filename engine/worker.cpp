@@ -212,6 +212,11 @@ void Worker::Stop() {
   state_->RequestStop();
 }
 
+bool Worker::Alive() const {
+  std::lock_guard lock(state_->mutex);
+  return !state_->stop && !state_->ended;
+}
+
 bool Worker::WaitForEnd(std::chrono::milliseconds timeout) {
   std::unique_lock lock(state_->mutex);
   return state_->cv.wait_for(lock, timeout, [this] { return state_->ended; });

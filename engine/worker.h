@@ -76,6 +76,11 @@ class Worker {
   void Stop();
   // True once the worker thread has ended; waits at most `timeout` for that.
   bool WaitForEnd(std::chrono::milliseconds timeout);
+  // False once the worker has ended (after an error, or at the end of a cycle with the run flag
+  // cleared) or has been told to stop: it will run no cycle again. A worker whose error report is
+  // still up is alive until the user dismisses it. After an error, by the time its owner is told
+  // (Platform::WorkerEnded), this is already false.
+  bool Alive() const;
 
  private:
   struct State;
@@ -84,8 +89,9 @@ class Worker {
 
 }  // namespace engine
 
-// The program's worker and its run flag: the main window sets the flag and creates, freezes and
-// stops the worker; the worker clears the flag after an error. Hilo is empty when the worker could
-// not be created or has ended through an error.
+// The program's worker and its run flag: the main window sets the flag for each worker it creates
+// and creates, freezes and stops the worker; Stop() and an error clear the flag. The window asks
+// Hilo, not the flag, whether its worker is alive. Hilo is empty when the worker could not be
+// created or has ended through an error.
 extern std::atomic<bool> Ejecutando;
 extern std::unique_ptr<engine::Worker> Hilo;

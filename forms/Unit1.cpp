@@ -53,7 +53,6 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
       Timer1(Find<ui::Timer>(L"Timer1")) {
   // The schedule panel belongs to this window's own owner, the application.
   FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*Owner());
-  Ejecutando = true;
   CrearHilo();
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);
@@ -66,6 +65,8 @@ TFDaruzar::~TFDaruzar() {
 }
 
 bool TFDaruzar::CrearHilo() {
+  // The run flag belongs to the worker about to start; with no worker it stays clear.
+  Ejecutando = true;
   try {
     const unit1::PlatformFactory& makePlatform = PlatformFactoryInUse();
     std::shared_ptr<engine::Platform> platform =
@@ -76,6 +77,7 @@ bool TFDaruzar::CrearHilo() {
     return Hilo != nullptr;
   } catch (const std::exception&) {
     Hilo.reset();
+    Ejecutando = false;
     ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
     return false;
   }
@@ -83,11 +85,8 @@ bool TFDaruzar::CrearHilo() {
 
 void TFDaruzar::Activar() {
   // A worker that ended through an error is replaced, and so is one that could not be created.
-  if (Hilo && !Ejecutando) Hilo.reset();
-  if (!Hilo) {
-    Ejecutando = true;
-    if (!CrearHilo()) return;
-  }
+  if (Hilo && !Hilo->Alive()) Hilo.reset();
+  if (!Hilo && !CrearHilo()) return;
   Hilo->Unfreeze();
   Button1.SetEnabled(false);
   Button2.SetEnabled(true);
@@ -119,19 +118,17 @@ void TFDaruzar::Button2Click(ui::Component&) {
 }
 
 void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
-  if (Ejecutando) {
-    Ejecutando = false;
+  if (HiloVivo()) {
+    // Stop clears the run flag and cuts the worker's wait short; it ends within milliseconds,
+    // frozen or not. Lights and window go out of sight before the wait.
+    Hilo->Stop();
     Image2.Hide();
     Image3.Hide();
     Image1.Invalidate();
     Hide();
-  }
-  if (Hilo) {
-    // Stop cuts the worker's wait short; it ends within milliseconds, frozen or not.
-    Hilo->Stop();
     Hilo->WaitForEnd(std::chrono::milliseconds(200));
-    Hilo.reset();
   }
+  Hilo.reset();
   Action = ui::CloseAction::caFree;
 }
 
@@ -162,18 +159,22 @@ void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
   // The worker's blink signal (Parpadear) reaches the lights here, on the UI thread, in the order
   // it was posted. A "show" posted just before a freeze can arrive after Desactivar: a light may
   // always go dark, but it comes on only while the program is active and not closing.
-  const bool puedeEncender = Button2.Enabled() && Ejecutando;
+  const bool puedeEncender = Button2.Enabled() && HiloVivo();
   if (!luces.left || puedeEncender) Image2.SetVisible(luces.left);
   if (!luces.right || puedeEncender) Image3.SetVisible(luces.right);
 }
 
 void TFDaruzar::FinHilo() {
   // The worker ended through an error (after its message box). If Activar has started a fresh one
-  // meanwhile, the run flag is set again and this notice is stale.
-  if (!Ejecutando) {
+  // meanwhile, that one is alive and this notice is stale.
+  if (Hilo && !Hilo->Alive()) {
     Hilo.reset();
     MostrarInactivo();
   }
+}
+
+bool TFDaruzar::HiloVivo() const {
+  return Hilo && Hilo->Alive();
 }
 
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -50,9 +50,11 @@ class TFDaruzar : public ui::Form {
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  // Sets the run flag, creates the worker frozen into Hilo; on failure reports it. Returns whether
-  // there is a worker now.
+  // Sets the run flag, creates the worker frozen into Hilo; on failure clears the flag and reports
+  // it. Returns whether there is a worker now.
   bool CrearHilo();
+  // There is a worker and it will run on: not ended, not stopped.
+  bool HiloVivo() const;
   void MostrarInactivo();
   void CambiarLuces(engine::EyeLights luces);
   void FinHilo();

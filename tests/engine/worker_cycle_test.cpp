@@ -73,7 +73,9 @@ TEST_F(CycleTest, ClearedRunFlagEndsTheWorkerWhenTheCycleEnds) {
   Unfreeze();
   RunTo(Ms{30000});
   running = false;
+  EXPECT_TRUE(worker->Alive()) << "until the cycle ends";
   RunTo(Ms{200000});
+  EXPECT_FALSE(worker->Alive());
   std::vector<std::string> expected = ToStrings(Timeline(Ms{0}, kCycle - Ms{1}));
   expected.push_back("68800 left off right off");
   EXPECT_EQ(ToStrings(Calls()), expected);

@@ -47,6 +47,7 @@ TEST_P(ErrorTest, ReportsOnceClearsTheFlagAndEnds) {
   expected.push_back({.kind = Event::Kind::Ended, .at = failedAt, .running = false});
   EXPECT_EQ(ToStrings(Calls()), ToStrings(expected));
   EXPECT_FALSE(running);
+  EXPECT_FALSE(worker->Alive());
   EXPECT_TRUE(clock.HasEnded());
   EXPECT_TRUE(worker->WaitForEnd(std::chrono::seconds{10}));
 
@@ -85,7 +86,9 @@ TEST_F(WorkerTest, StopDuringTheReportLeavesTheOwnerUntold) {
   ASSERT_EQ(report.started.get_future().wait_for(std::chrono::seconds{60}),
             std::future_status::ready);
 
+  EXPECT_TRUE(worker->Alive()) << "alive while its report is up";
   worker->Stop();  // must not wait for the user
+  EXPECT_FALSE(worker->Alive());
   EXPECT_FALSE(report.returned);
   EXPECT_FALSE(running);
   report.release.set_value();

@@ -31,6 +31,7 @@ struct Seen {
   std::vector<std::uint32_t> keys;  // flags of each injected F15 event
   int reports = 0;
   bool failNextKey = false;
+  bool failNextLights = false;
 
   size_t KeyCount() {
     std::lock_guard lock(mutex);
@@ -55,7 +56,16 @@ class TestPlatform final : public engine::Platform {
     EXPECT_EQ(scan, 0x45);
     seen_->keys.push_back(flags);
   }
-  void ShowEyeLights(engine::EyeLights lights) override { real_->ShowEyeLights(lights); }
+  void ShowEyeLights(engine::EyeLights lights) override {
+    {
+      std::lock_guard lock(seen_->mutex);
+      if (seen_->failNextLights) {
+        seen_->failNextLights = false;
+        throw std::runtime_error("eye lights refused");
+      }
+    }
+    real_->ShowEyeLights(lights);
+  }
   void ReportError() override {
     std::lock_guard lock(seen_->mutex);
     ++seen_->reports;
@@ -121,6 +131,14 @@ class MainWindowTest : public ::testing::Test {
   void Deliver() {
     Settle();
     Pump();
+  }
+  // Only the eye-light messages already queued reach the window; the rest wait.
+  void DeliverLightsOnly() {
+    MSG msg;
+    while (::PeekMessageW(&msg, form_->Handle(), engine::kEyeLightsMessage,
+                          engine::kEyeLightsMessage, PM_REMOVE)) {
+      ::DispatchMessageW(&msg);
+    }
   }
 
   void ExpectState(bool active) {
