@@ -78,7 +78,9 @@ bool TFDaruzar::CrearHilo() {
   } catch (const std::exception&) {
     Hilo.reset();
     Ejecutando = false;
+    FInformandoError = true;
     ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
+    FInformandoError = false;
     return false;
   }
 }
@@ -107,12 +109,14 @@ void TFDaruzar::MostrarInactivo() {
 }
 
 void TFDaruzar::Button1Click(ui::Component&) {
+  if (FInformandoError) return;
   Activar();
   // A manual choice takes the schedule out of force; its bounds and the pickers stay.
   FMarcoOpciones->FHabilitado = false;
 }
 
 void TFDaruzar::Button2Click(ui::Component&) {
+  if (FInformandoError) return;
   Desactivar();
   FMarcoOpciones->FHabilitado = false;
 }
@@ -143,10 +147,11 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
 }
 
 // The schedule check: while the schedule is in force, the program is switched on inside the daily
-// window and off outside it. It acts only where the state differs, so each state is entered once.
+// window and off outside it. It acts only where the state differs, so each state is entered once,
+// and not at all while a failed start is being reported.
 void TFDaruzar::Timer1Timer(ui::Component&) {
   const TFOpciones& horario = *FMarcoOpciones;
-  if (!horario.FHabilitado) return;
+  if (FInformandoError || !horario.FHabilitado) return;
   const double now = ui::Time();
   if (opciones::DentroDeVentana(now, horario.FDesde, horario.FHasta)) {
     if (Button1.Enabled()) Activar();

@@ -58,6 +58,11 @@ class TFDaruzar : public ui::Form {
   void MostrarInactivo();
   void CambiarLuces(engine::EyeLights luces);
   void FinHilo();
+
+  // The report of a worker that could not be created is up. Its modal box's message loop still
+  // runs Timer1 and could run the buttons' handlers; they do nothing until it is dismissed, or
+  // each of them would try again and stack another box.
+  bool FInformandoError = false;
 };
 
 // The main window, set by start-up.

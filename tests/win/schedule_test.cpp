@@ -201,6 +201,52 @@ TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   EXPECT_EQ(to.wMinute, 0);
 }
 
+TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicksGoOn) {
+  struct Case {
+    const char* name;
+    bool byClick;  // else by the schedule check
+  } cases[] = {
+      {"the schedule check activates", false},
+      {"Activar clicked while the schedule is in force", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failCreation_ = true;
+    TFDaruzar& f = Open();
+    // In force and inside the window: every tick asks for Activar while the program is inactive.
+    Panel().FDesde = At(9, 0);
+    Panel().FHasta = At(18, 0);
+    Panel().FHabilitado = true;
+    now_ = At(12, 0);
+    // While the report is up its message loop goes on: ticks, and a click that reaches "Activar".
+    boxes_.WhileShown([this] {
+      for (int i = 0; i < 3; ++i) Tick();
+      Click(form_->Button1);
+    });
+    const std::size_t boxes = boxes_.Shown().size();
+    const int created = created_;
+
+    if (c.byClick) {
+      Click(f.Button1);
+    } else {
+      Tick();
+    }
+    EXPECT_EQ(boxes_.Shown().size(), boxes + 1);
+    EXPECT_EQ(boxes_.Shown().back().text, L"Error al crear el thread");
+    EXPECT_EQ(created_, created + 1);
+    EXPECT_EQ(boxes_.MostOpenAtOnce(), 1);
+    ExpectState(false);
+    EXPECT_EQ(Panel().FHabilitado, !c.byClick);
+
+    // Once the report is dismissed, the buttons act again.
+    boxes_.WhileShown(nullptr);
+    failCreation_ = false;
+    Click(f.Button1);
+    ExpectState(true);
+    form_.reset();
+  }
+}
+
 TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {
   TFDaruzar& f = Open();
   TFOpciones& p = Panel();
