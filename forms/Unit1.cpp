@@ -51,8 +51,8 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
       Image3(Find<ui::Image>(L"Image3")),
       Image4(Find<ui::Image>(L"Image4")),
       Timer1(Find<ui::Timer>(L"Timer1")) {
-  // The schedule panel belongs to this window's own owner, the application.
-  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*Owner());
+  // The schedule panel belongs to this window and is freed with it.
+  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this);
   CrearHilo();
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);

@@ -42,7 +42,8 @@ class TFDaruzar : public ui::Form {
   // Inactive: the worker frozen, lights dark, "Activar" enabled, "Desactivar" disabled.
   void Desactivar();
 
-  // The schedule panel, created in the constructor and made a child of this window at its end.
+  // The schedule panel, created in the constructor and made a child of this window at its end;
+  // this window owns it and frees it with itself.
   TFOpciones* FMarcoOpciones = nullptr;
 
  protected:

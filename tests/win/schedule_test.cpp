@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,33 @@ TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
   Settle();
   EXPECT_TRUE(Active());
   EXPECT_EQ(seen_->KeyCount(), 2u);
+}
+
+TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
+  // Freed with the panel that owns it, so its end shows the panel's.
+  struct Witness : ui::Component {
+    Witness(ui::Component* owner, bool& freed) : ui::Component(owner), freed(freed) {}
+    ~Witness() override { freed = true; }
+    bool& freed;
+  };
+  {
+    SCOPED_TRACE("the main window freed");
+    bool freed = false;
+    TFDaruzar& f = Open();
+    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    form_.reset();
+    EXPECT_TRUE(freed);
+  }
+  {
+    SCOPED_TRACE("the main window closed, owned by the application as in the program");
+    bool freed = false;
+    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App()));
+    f.Show();
+    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));
+    tizmo_test::Pump();  // caFree: the application frees the window once the message is handled
+    EXPECT_TRUE(freed);
+  }
 }
 
 TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
