@@ -13,6 +13,7 @@
 
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
-
-struct HookDeleter {
-  void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
-};
-using UniqueHook = std::unique_ptr<std::remove_pointer_t<HHOOK>, HookDeleter>;
-
-struct WindowDeleter {
-  void operator()(HWND hwnd) const { DestroyWindow(hwnd); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
 // A message-only window standing in for the main window: it collects what the worker posts.
 class Owner {
@@ -99,7 +90,7 @@ class Owner {
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  UniqueWindow window_;
+  ui::UniqueWindow window_;
 };
 
 // Handles this thread's messages (and so the hook's calls) until `done` or `timeout`. Blocks in
@@ -188,7 +179,8 @@ TEST(EngineWin32Platform, PostToAGoneWindowThrows) {
 TEST(EngineWorkerOnWindows, F15ReachesTheInputStreamAndStopEndsTheWorkerAtOnce) {
   std::vector<KeyEvent> keys;
   g_keys = &keys;
-  UniqueHook hook(SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0));
+  ui::UniqueHook hook(
+      SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0));
   ASSERT_TRUE(hook);
   Owner owner;
   std::atomic<bool> running{true};
