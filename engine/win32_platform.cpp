@@ -4,15 +4,41 @@
 
 namespace engine {
 
-Win32Platform::Win32Platform(HWND window, UINT eyeLightMessage, UINT workerEndedMessage)
-    : window_(window), eyeLightMessage_(eyeLightMessage), workerEndedMessage_(workerEndedMessage) {}
+namespace {
+
+constexpr WPARAM kLeftBit = 0x1;
+constexpr WPARAM kRightBit = 0x2;
+
+}  // namespace
+
+WindowMessage EncodeEyeLights(EyeLights lights) {
+  const WPARAM bits = (lights.left ? kLeftBit : 0) | (lights.right ? kRightBit : 0);
+  return {kEyeLightsMessage, bits, 0};
+}
+
+WindowMessage EncodeWorkerEnded() {
+  return {kWorkerEndedMessage, 0, 0};
+}
+
+std::optional<WorkerNotice> DecodeWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kEyeLightsMessage && (wParam & ~(kLeftBit | kRightBit)) == 0 && lParam == 0) {
+    return WorkerNotice{WorkerNotice::Kind::EyeLights,
+                        {.left = (wParam & kLeftBit) != 0, .right = (wParam & kRightBit) != 0}};
+  }
+  if (message == kWorkerEndedMessage && wParam == 0 && lParam == 0) {
+    return WorkerNotice{WorkerNotice::Kind::Ended, {}};
+  }
+  return std::nullopt;
+}
+
+Win32Platform::Win32Platform(HWND window) : window_(window) {}
 
 void Win32Platform::InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
   keybd_event(vk, scan, flags, 0);
 }
 
-void Win32Platform::ShowEyeLight(EyeLight light, bool visible) {
-  Post(eyeLightMessage_, light == EyeLight::Left ? 0 : 1, visible ? 1 : 0);
+void Win32Platform::ShowEyeLights(EyeLights lights) {
+  Post(EncodeEyeLights(lights));
 }
 
 void Win32Platform::ReportError() {
@@ -20,11 +46,11 @@ void Win32Platform::ReportError() {
 }
 
 void Win32Platform::WorkerEnded() {
-  Post(workerEndedMessage_, 0, 0);
+  Post(EncodeWorkerEnded());
 }
 
-void Win32Platform::Post(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!PostMessageW(window_, message, wParam, lParam)) {
+void Win32Platform::Post(const WindowMessage& m) {
+  if (!PostMessageW(window_, m.message, m.wParam, m.lParam)) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "PostMessageW");
   }

@@ -12,6 +12,10 @@ namespace {
 constexpr std::uint32_t kKeyDownFlags = kKeyExtended;
 constexpr std::uint32_t kKeyUpFlags = kKeyExtended | kKeyUp;
 
+// The signal always changes both lights together.
+constexpr EyeLights kLit{.left = true, .right = true};
+constexpr EyeLights kDark{};
+
 // A wake-up later than this past its deadline means the machine slept or the thread starved.
 // Catching up would run the missed waits back to back, so the cycle goes on from the wake-up.
 constexpr std::chrono::seconds kLateLimit{1};
@@ -97,20 +101,17 @@ void Worker::State::MantenerDespierto() {
 bool Worker::State::Parpadear(std::unique_lock<std::mutex>& lock) {
   for (const std::int32_t elemento : PatronParpadeo) {
     if (elemento == Punto || elemento == Raya) {
-      platform->ShowEyeLight(EyeLight::Left, true);
-      platform->ShowEyeLight(EyeLight::Right, true);
+      platform->ShowEyeLights(kLit);
       if (!Esperar(lock, elemento == Punto ? timing.shortFlash : timing.longFlash)) {
         return false;
       }
-      platform->ShowEyeLight(EyeLight::Left, false);
-      platform->ShowEyeLight(EyeLight::Right, false);
+      platform->ShowEyeLights(kDark);
     }
     if (!Esperar(lock, timing.shortFlash)) {
       return false;
     }
   }
-  platform->ShowEyeLight(EyeLight::Left, false);
-  platform->ShowEyeLight(EyeLight::Right, false);
+  platform->ShowEyeLights(kDark);
   return true;
 }
 
@@ -209,6 +210,11 @@ void Worker::Freeze() {
 void Worker::Stop() {
   std::lock_guard lock(state_->mutex);
   state_->RequestStop();
+}
+
+bool Worker::Alive() const {
+  std::lock_guard lock(state_->mutex);
+  return !state_->stop && !state_->ended;
 }
 
 bool Worker::WaitForEnd(std::chrono::milliseconds timeout) {

@@ -20,14 +20,21 @@
 
 namespace engine {
 
-enum class EyeLight { Left, Right };
+// Both eye lights as a change of the blink signal leaves them: the left one (Image2) and the right
+// one (Image3).
+struct EyeLights {
+  bool left = false;
+  bool right = false;
+  friend bool operator==(const EyeLights&, const EyeLights&) = default;
+};
 
 // What the cycle needs of the system. Every call comes from the worker thread.
 class Platform {
  public:
   virtual ~Platform() = default;
   virtual void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
-  virtual void ShowEyeLight(EyeLight light, bool visible) = 0;
+  // Sets both eye lights at once: one call for each change of the blink signal.
+  virtual void ShowEyeLights(EyeLights lights) = 0;
   // Tells the user that a cycle failed; returns once the user has dismissed the report. It may
   // still be under way when Stop() returns, so it must not depend on the worker's owner.
   virtual void ReportError() = 0;
@@ -69,6 +76,11 @@ class Worker {
   void Stop();
   // True once the worker thread has ended; waits at most `timeout` for that.
   bool WaitForEnd(std::chrono::milliseconds timeout);
+  // False once the worker has ended (after an error, or at the end of a cycle with the run flag
+  // cleared) or has been told to stop: it will run no cycle again. A worker whose error report is
+  // still up is alive until the user dismisses it. After an error, by the time its owner is told
+  // (Platform::WorkerEnded), this is already false.
+  bool Alive() const;
 
  private:
   struct State;
@@ -77,8 +89,9 @@ class Worker {
 
 }  // namespace engine
 
-// The program's worker and its run flag: the main window sets the flag and creates, freezes and
-// stops the worker; the worker clears the flag after an error. Hilo is empty when the worker could
-// not be created or has ended through an error.
+// The program's worker and its run flag: the main window sets the flag for each worker it creates
+// and creates, freezes and stops the worker; Stop() and an error clear the flag. The window asks
+// Hilo, not the flag, whether its worker is alive. Hilo is empty when the worker could not be
+// created or has ended through an error.
 extern std::atomic<bool> Ejecutando;
 extern std::unique_ptr<engine::Worker> Hilo;

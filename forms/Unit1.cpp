@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "engine/win32_platform.h"
@@ -50,9 +51,8 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
       Image3(Find<ui::Image>(L"Image3")),
       Image4(Find<ui::Image>(L"Image4")),
       Timer1(Find<ui::Timer>(L"Timer1")) {
-  // The schedule panel belongs to this window's own owner, the application.
-  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*Owner());
-  Ejecutando = true;
+  // The schedule panel belongs to this window and is freed with it.
+  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this);
   CrearHilo();
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);
@@ -65,29 +65,30 @@ TFDaruzar::~TFDaruzar() {
 }
 
 bool TFDaruzar::CrearHilo() {
+  // The run flag belongs to the worker about to start; with no worker it stays clear.
+  Ejecutando = true;
   try {
     const unit1::PlatformFactory& makePlatform = PlatformFactoryInUse();
     std::shared_ptr<engine::Platform> platform =
-        makePlatform ? makePlatform(Handle(), WM_LUZ, WM_FIN_HILO)
-                     : std::make_shared<engine::Win32Platform>(Handle(), WM_LUZ, WM_FIN_HILO);
+        makePlatform ? makePlatform(Handle()) : std::make_shared<engine::Win32Platform>(Handle());
     const unit1::WorkerFactory& makeWorker = WorkerFactoryInUse();
     Hilo = makeWorker ? makeWorker(Ejecutando, std::move(platform))
                       : std::make_unique<engine::Worker>(Ejecutando, std::move(platform));
     return Hilo != nullptr;
   } catch (const std::exception&) {
     Hilo.reset();
+    Ejecutando = false;
+    FInformandoError = true;
     ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
+    FInformandoError = false;
     return false;
   }
 }
 
 void TFDaruzar::Activar() {
   // A worker that ended through an error is replaced, and so is one that could not be created.
-  if (Hilo && !Ejecutando) Hilo.reset();
-  if (!Hilo) {
-    Ejecutando = true;
-    if (!CrearHilo()) return;
-  }
+  if (Hilo && !Hilo->Alive()) Hilo.reset();
+  if (!Hilo && !CrearHilo()) return;
   Hilo->Unfreeze();
   Button1.SetEnabled(false);
   Button2.SetEnabled(true);
@@ -108,30 +109,30 @@ void TFDaruzar::MostrarInactivo() {
 }
 
 void TFDaruzar::Button1Click(ui::Component&) {
+  if (FInformandoError) return;
   Activar();
   // A manual choice takes the schedule out of force; its bounds and the pickers stay.
   FMarcoOpciones->FHabilitado = false;
 }
 
 void TFDaruzar::Button2Click(ui::Component&) {
+  if (FInformandoError) return;
   Desactivar();
   FMarcoOpciones->FHabilitado = false;
 }
 
 void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
-  if (Ejecutando) {
-    Ejecutando = false;
+  if (HiloVivo()) {
+    // Stop clears the run flag and cuts the worker's wait short; it ends within milliseconds,
+    // frozen or not. Lights and window go out of sight before the wait.
+    Hilo->Stop();
     Image2.Hide();
     Image3.Hide();
     Image1.Invalidate();
     Hide();
-  }
-  if (Hilo) {
-    // Stop cuts the worker's wait short; it ends within milliseconds, frozen or not.
-    Hilo->Stop();
     Hilo->WaitForEnd(std::chrono::milliseconds(200));
-    Hilo.reset();
   }
+  Hilo.reset();
   Action = ui::CloseAction::caFree;
 }
 
@@ -146,10 +147,11 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
 }
 
 // The schedule check: while the schedule is in force, the program is switched on inside the daily
-// window and off outside it. It acts only where the state differs, so each state is entered once.
+// window and off outside it. It acts only where the state differs, so each state is entered once,
+// and not at all while a failed start is being reported.
 void TFDaruzar::Timer1Timer(ui::Component&) {
   const TFOpciones& horario = *FMarcoOpciones;
-  if (!horario.FHabilitado) return;
+  if (FInformandoError || !horario.FHabilitado) return;
   const double now = ui::Time();
   if (opciones::DentroDeVentana(now, horario.FDesde, horario.FHasta)) {
     if (Button1.Enabled()) Activar();
@@ -158,29 +160,39 @@ void TFDaruzar::Timer1Timer(ui::Component&) {
   }
 }
 
-void TFDaruzar::CambiarLuz(WPARAM luz, bool visible) {
+void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
   // The worker's blink signal (Parpadear) reaches the lights here, on the UI thread, in the order
-  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: the lights
-  // stay dark while the program is inactive or closing.
-  if (visible && (!Button2.Enabled() || !Ejecutando)) return;
-  ui::Image& light = luz == 0 ? Image2 : Image3;
-  light.SetVisible(visible);
+  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: a light may
+  // always go dark, but it comes on only while the program is active and not closing.
+  const bool puedeEncender = Button2.Enabled() && HiloVivo();
+  if (!luces.left || puedeEncender) Image2.SetVisible(luces.left);
+  if (!luces.right || puedeEncender) Image3.SetVisible(luces.right);
+}
+
+void TFDaruzar::FinHilo() {
+  // The worker ended through an error (after its message box). If Activar has started a fresh one
+  // meanwhile, that one is alive and this notice is stale.
+  if (Hilo && !Hilo->Alive()) {
+    Hilo.reset();
+    MostrarInactivo();
+  }
+}
+
+bool TFDaruzar::HiloVivo() const {
+  return Hilo && Hilo->Alive();
 }
 
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  switch (msg) {
-    case WM_LUZ:
-      CambiarLuz(wparam, lparam != 0);
-      return 0;
-    case WM_FIN_HILO:
-      // The worker ended through an error (after its message box). If Activar has started a fresh
-      // one meanwhile, the run flag is set again and this notice is stale.
-      if (!Ejecutando) {
-        Hilo.reset();
-        MostrarInactivo();
-      }
-      return 0;
-    default:
-      return ui::Form::HandleMessage(msg, wparam, lparam);
+  const std::optional<engine::WorkerNotice> notice =
+      engine::DecodeWorkerMessage(msg, wparam, lparam);
+  if (!notice) return ui::Form::HandleMessage(msg, wparam, lparam);
+  switch (notice->kind) {
+    case engine::WorkerNotice::Kind::EyeLights:
+      CambiarLuces(notice->lights);
+      break;
+    case engine::WorkerNotice::Kind::Ended:
+      FinHilo();
+      break;
   }
+  return 0;
 }

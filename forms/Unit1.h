@@ -42,23 +42,28 @@ class TFDaruzar : public ui::Form {
   // Inactive: the worker frozen, lights dark, "Activar" enabled, "Desactivar" disabled.
   void Desactivar();
 
-  // The schedule panel, created in the constructor and made a child of this window at its end.
+  // The schedule panel, created in the constructor and made a child of this window at its end;
+  // this window owns it and frees it with itself.
   TFOpciones* FMarcoOpciones = nullptr;
 
-  // Messages the worker's platform posts to this window (from the worker thread).
-  static constexpr UINT WM_LUZ =
-      WM_APP + 1;  // wParam 0 left (Image2) / 1 right (Image3), lParam visible
-  static constexpr UINT WM_FIN_HILO = WM_APP + 2;  // the worker ended after an error
-
  protected:
+  // Also receives the worker's messages (engine/win32_platform.h decodes them).
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  // Sets the run flag, creates the worker frozen into Hilo; on failure reports it. Returns whether
-  // there is a worker now.
+  // Sets the run flag, creates the worker frozen into Hilo; on failure clears the flag and reports
+  // it. Returns whether there is a worker now.
   bool CrearHilo();
+  // There is a worker and it will run on: not ended, not stopped.
+  bool HiloVivo() const;
   void MostrarInactivo();
-  void CambiarLuz(WPARAM luz, bool visible);
+  void CambiarLuces(engine::EyeLights luces);
+  void FinHilo();
+
+  // The report of a worker that could not be created is up. Its modal box's message loop still
+  // runs Timer1 and could run the buttons' handlers; they do nothing until it is dismissed, or
+  // each of them would try again and stack another box.
+  bool FInformandoError = false;
 };
 
 // The main window, set by start-up.
@@ -70,8 +75,7 @@ extern TFDaruzar* FDaruzar;
 namespace unit1 {
 
 // Makes the worker's platform, which posts eye-light changes and the worker's end to `notify`.
-using PlatformFactory =
-    std::function<std::shared_ptr<engine::Platform>(HWND notify, UINT eyeLightMsg, UINT endedMsg)>;
+using PlatformFactory = std::function<std::shared_ptr<engine::Platform>(HWND notify)>;
 // Makes the worker, frozen; throws std::system_error when the thread cannot be created.
 using WorkerFactory = std::function<std::unique_ptr<engine::Worker>(
     std::atomic<bool>& running, std::shared_ptr<engine::Platform> platform)>;

@@ -1,5 +1,6 @@
 // Move-only owners for Win32 handles, GDI objects, DCs and COM pointers, and scope guards for
-// SelectObject and paint/window DCs. Copying is deleted so nothing is freed twice.
+// SelectObject and paint/window DCs. Copying is deleted so nothing is freed twice. The one set of
+// owners for the program, its tests and its benchmarks.
 #pragma once
 
 #include <windows.h>
@@ -77,6 +78,25 @@ struct IconTraits {
   static void Close(pointer h) noexcept { ::DestroyIcon(h); }
 };
 
+// Kernel handles whose failure value is INVALID_HANDLE_VALUE, not null.
+struct FileHandleTraits {
+  using pointer = HANDLE;
+  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(pointer h) noexcept { ::CloseHandle(h); }
+};
+
+struct FindHandleTraits {
+  using pointer = HANDLE;
+  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(pointer h) noexcept { ::FindClose(h); }
+};
+
+struct HookTraits {
+  using pointer = HHOOK;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::UnhookWindowsHookEx(h); }
+};
+
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
@@ -84,6 +104,9 @@ using UniqueBrush = Unique<GdiObjectTraits<HBRUSH>>;
 using UniqueMemoryDc = Unique<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueWindow = Unique<WindowTraits>;
 using UniqueIcon = Unique<IconTraits>;
+using UniqueFile = Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
+using UniqueFind = Unique<FindHandleTraits>;  // FindFirstFileW
+using UniqueHook = Unique<HookTraits>;        // SetWindowsHookExW
 
 // A COM interface pointer that releases its reference. Move-only, like the rest.
 template <class T>

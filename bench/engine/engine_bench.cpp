@@ -1,5 +1,6 @@
 // Runs the real worker with its durations scaled down and measures, per cycle, how often its
-// thread woke up and how much CPU time it used. Not a test: it prints figures.
+// thread woke up, how often it changed the eye lights and how much CPU time it used. Not a test:
+// it prints figures.
 //
 //   engine_bench [--scale 0.01] [--cycles 10]
 #include <algorithm>
@@ -28,6 +29,7 @@ using std::chrono::microseconds;
 // What one cycle asks of the worker, from the blink signal: its waits and its length.
 struct CycleShape {
   int waits = 1;  // the wait after the keys
+  int flashes = 0;
   microseconds length{0};
 };
 
@@ -37,6 +39,7 @@ CycleShape ShapeOf(const engine::Timing& timing) {
   for (const std::int32_t element : engine::PatronParpadeo) {
     if (element != engine::Pausa) {
       ++shape.waits;
+      ++shape.flashes;
       shape.length += element == engine::Punto ? timing.shortFlash : timing.longFlash;
     }
     ++shape.waits;  // the gap after each element
@@ -75,6 +78,7 @@ class CountingClock final : public engine::Clock {
 struct Sample {
   SteadyTime::time_point at;
   long long wakeups = 0;
+  long long lightChanges = 0;
   bench::ThreadUsage usage;
 };
 
@@ -97,12 +101,16 @@ class SamplingPlatform final : public engine::Platform {
     if (samples_.size() == wanted_) {
       return;
     }
-    samples_.push_back({SteadyTime::now(), clock_.Wakeups(), account_->Read()});
+    samples_.push_back({SteadyTime::now(), clock_.Wakeups(), lightChanges_, account_->Read()});
     if (samples_.size() == wanted_) {
       done_.set_value();
     }
   }
-  void ShowEyeLight(engine::EyeLight, bool) override {}
+  // Each change is what the program's platform turns into one message to the window.
+  void ShowEyeLights(engine::EyeLights) override {
+    std::lock_guard lock(mutex_);
+    ++lightChanges_;
+  }
   void ReportError() override { std::fprintf(stderr, "the worker reported an error\n"); }
   void WorkerEnded() override {}
 
@@ -122,6 +130,7 @@ class SamplingPlatform final : public engine::Platform {
   std::mutex mutex_;
   std::unique_ptr<bench::ThreadAccount> account_;
   std::vector<Sample> samples_;
+  long long lightChanges_ = 0;
   std::promise<void> done_;
 };
 
@@ -230,8 +239,10 @@ int main(int argc, char** argv) {
   std::printf("worker's thread accounts: %s\n", platform->Source().c_str());
 
   const std::vector<Sample> s = platform->Samples();
-  std::printf("%6s %10s %9s %12s %10s\n", "cycle", "wall ms", "wake-ups", "ctx switches", "CPU us");
+  std::printf("%6s %10s %9s %14s %12s %10s\n", "cycle", "wall ms", "wake-ups", "light changes",
+              "ctx switches", "CPU us");
   std::vector<long long> wakeups;
+  std::vector<long long> lightChanges;
   std::vector<long long> switches;
   std::vector<double> cpus;
   double totalCpu = 0;
@@ -239,17 +250,19 @@ int main(int argc, char** argv) {
   for (std::size_t i = 1; i < s.size(); ++i) {
     const double wall = std::chrono::duration<double, std::milli>(s[i].at - s[i - 1].at).count();
     const long long w = s[i].wakeups - s[i - 1].wakeups;
+    const long long lights = s[i].lightChanges - s[i - 1].lightChanges;
     const bool knownSwitches = s[i].usage.voluntarySwitches >= 0;
     const long long sw = s[i].usage.voluntarySwitches - s[i - 1].usage.voluntarySwitches;
     const double cpu = Us(s[i].usage.cpu - s[i - 1].usage.cpu);
     wakeups.push_back(w);
+    lightChanges.push_back(lights);
     if (knownSwitches) {
       switches.push_back(sw);
     }
     cpus.push_back(cpu);
     totalCpu += cpu;
     worstDrift = std::max(worstDrift, wall - Ms(shape.length));
-    std::printf("%6zu %10.2f %9lld %12s %10.0f\n", i, wall, w,
+    std::printf("%6zu %10.2f %9lld %14lld %12s %10.0f\n", i, wall, w, lights,
                 knownSwitches ? std::to_string(sw).c_str() : "-", cpu);
   }
   const double n = static_cast<double>(s.size() - 1);
@@ -262,6 +275,11 @@ int main(int argc, char** argv) {
                                                    : "one per wait";
   std::printf("wake-ups per cycle: median %lld, min %lld, max %lld, for %d waits: %s\n",
               Median(wakeups), minWakeups, maxWakeups, shape.waits, verdict);
+  std::printf(
+      "eye-light changes per cycle: median %lld, min %lld, max %lld, for %d flashes "
+      "(lit, then dark) and the final hide\n",
+      Median(lightChanges), *std::min_element(lightChanges.begin(), lightChanges.end()),
+      *std::max_element(lightChanges.begin(), lightChanges.end()), shape.flashes);
   if (!switches.empty()) {
     std::printf("voluntary context switches per cycle: median %lld\n", Median(switches));
   }

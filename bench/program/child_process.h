@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "unique_handle.h"
+#include "ui/handle.h"
 
 namespace bench {
 
@@ -42,7 +42,7 @@ class ChildProcess {
   bool Close(DWORD timeoutMs, DWORD& exitCode);
 
  private:
-  UniqueHandle process_;
+  ui::UniqueHandle process_;
   DWORD pid_ = 0;
   double startMs_ = 0;
   HWND mainWindow_ = nullptr;

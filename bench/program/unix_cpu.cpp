@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <vector>
 
-#include "unique_handle.h"
+#include "ui/handle.h"
 
 namespace bench {
 namespace {
@@ -18,8 +18,8 @@ const std::wstring kProc = L"\\\\?\\unix\\proc\\";
 
 // /proc files report a size of 0: read until the end instead.
 bool ReadWhole(const std::wstring& path, std::string& text) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
+  ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return false;
   text.clear();
   char chunk[4096];
@@ -34,8 +34,8 @@ bool ReadWhole(const std::wstring& path, std::string& text) {
 std::vector<unsigned> NumericEntries(const std::wstring& folder) {
   std::vector<unsigned> ids;
   WIN32_FIND_DATAW entry;
-  UniqueFindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
-  if (!find.valid()) return ids;
+  ui::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  if (!find) return ids;
   do {
     wchar_t* end = nullptr;
     const unsigned long id = std::wcstoul(entry.cFileName, &end, 10);

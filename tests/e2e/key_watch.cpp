@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "ui/handle.h"
+
 namespace e2e {
 namespace {
 
@@ -30,15 +32,15 @@ void KeyWatch::Run() {
   MSG msg;
   ::PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   KeyWatch* expected = nullptr;
-  HHOOK hook = nullptr;
+  ui::UniqueHook hook;
   if (g_watch.compare_exchange_strong(expected, this)) {
-    hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleW(nullptr), 0);
+    hook.reset(::SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleW(nullptr), 0));
     if (!hook) g_watch = nullptr;
   }
   {
     std::lock_guard lock(mutex_);
     thread_id_ = ::GetCurrentThreadId();
-    installed_ = hook != nullptr;
+    installed_ = static_cast<bool>(hook);
     started_ = true;
   }
   changed_.notify_all();
@@ -48,7 +50,7 @@ void KeyWatch::Run() {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  ::UnhookWindowsHookEx(hook);
+  hook.reset();
   g_watch = nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace e2e {
 
@@ -30,8 +30,8 @@ class Program {
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout) const;
 
  private:
-  UniqueHandle process_;
-  UniqueHandle thread_;
+  ui::UniqueHandle process_;
+  ui::UniqueHandle thread_;
   DWORD pid_ = 0;
   HWND main_ = nullptr;
   std::string error_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "handle.h"
+#include "ui/handle.h"
 
 namespace e2e {
 
@@ -15,8 +15,8 @@ Image CaptureScreen(const RECT& rect) {
   const int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return image;
 
-  WindowDc screen(nullptr);
-  UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+  ui::WindowDc screen(nullptr);
+  ui::UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
   if (!screen.get() || !memory) return image;
 
   BITMAPINFO info{};
@@ -27,11 +27,11 @@ Image CaptureScreen(const RECT& rect) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  UniqueGdiObject bitmap(
+  ui::UniqueBitmap bitmap(
       ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || !bits) return image;
   {
-    SelectGuard select(memory.get(), bitmap.get());
+    ui::SelectGuard select(memory.get(), bitmap.get());
     if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top,
                   SRCCOPY | CAPTUREBLT)) {
       return image;
@@ -48,11 +48,11 @@ Image CaptureScreen(const RECT& rect) {
 
 std::string SavePng(const Image& image, const std::wstring& path) {
   if (image.pixels.empty()) return "nothing captured";
-  ComPtr<IWICImagingFactory> factory;
-  ComPtr<IWICStream> stream;
-  ComPtr<IWICBitmapEncoder> encoder;
-  ComPtr<IWICBitmapFrameEncode> frame;
-  ComPtr<IPropertyBag2> options;
+  ui::ComPtr<IWICImagingFactory> factory;
+  ui::ComPtr<IWICStream> stream;
+  ui::ComPtr<IWICBitmapEncoder> encoder;
+  ui::ComPtr<IWICBitmapFrameEncode> frame;
+  ui::ComPtr<IPropertyBag2> options;
   HRESULT hr = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_PPV_ARGS(factory.put()));
   if (SUCCEEDED(hr)) hr = factory->CreateStream(stream.put());

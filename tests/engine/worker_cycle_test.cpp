@@ -23,22 +23,22 @@ TEST_F(CycleTest, OneWholeCycleHasItsExactTimeline) {
   RunTo(Ms{3999});
   EXPECT_EQ(Calls().size(), 2u);
   RunTo(Ms{4000});
-  EXPECT_EQ(ToStrings(Calls()).back(), "4000 right on");
+  EXPECT_EQ(ToStrings(Calls()).back(), "4000 left on right on");
 
   RunTo(kCycle);
   EXPECT_EQ(ToStrings(Calls()), ToStrings(Timeline(Ms{0}, kCycle)));
-  // The whole signal is 20 flashes, so 80 light calls, plus the final pair of hides.
+  // The whole signal is 20 flashes, each lit and then dark, plus the final hide: one call per
+  // change, with both lights in it.
   int lightCalls = 0;
   for (const Event& e : Calls()) {
     lightCalls += e.kind == Event::Kind::Light;
   }
-  EXPECT_EQ(lightCalls, 82);
-  // The next cycle's keys come at 68.8 s, right after that final pair.
+  EXPECT_EQ(lightCalls, 41);
+  // The next cycle's keys come at 68.8 s, right after that final hide.
   const std::vector<std::string> calls = ToStrings(Calls());
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-            (std::vector<std::string>{"68800 left off", "68800 right off",
-                                      "68800 key vk=7E scan=45 flags=1",
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"68800 left off right off", "68800 key vk=7E scan=45 flags=1",
                                       "68800 key vk=7E scan=45 flags=3"}));
 }
 
@@ -73,10 +73,11 @@ TEST_F(CycleTest, ClearedRunFlagEndsTheWorkerWhenTheCycleEnds) {
   Unfreeze();
   RunTo(Ms{30000});
   running = false;
+  EXPECT_TRUE(worker->Alive()) << "until the cycle ends";
   RunTo(Ms{200000});
+  EXPECT_FALSE(worker->Alive());
   std::vector<std::string> expected = ToStrings(Timeline(Ms{0}, kCycle - Ms{1}));
-  expected.push_back("68800 left off");
-  expected.push_back("68800 right off");
+  expected.push_back("68800 left off right off");
   EXPECT_EQ(ToStrings(Calls()), expected);
   EXPECT_TRUE(clock.HasEnded());
   EXPECT_TRUE(worker->WaitForEnd(std::chrono::seconds{10}));

@@ -13,7 +13,7 @@ struct NotAStdException {};
 
 struct ErrorCase {
   const char* name;
-  int failingCall;  // index of the InjectKey/ShowEyeLight call that throws; 84 calls a cycle
+  int failingCall;  // index of the InjectKey/ShowEyeLights call that throws; 43 calls a cycle
   void (*thrower)();
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) {
@@ -23,10 +23,10 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 const ErrorCase kErrorCases[] = {
     {"key down fails", 0, [] { throw std::runtime_error("no input"); }},
     {"key up fails", 1, [] { throw 5; }},
-    {"a light fails in the signal", 10,
+    {"a light fails in the signal", 6,
      [] { throw std::system_error(std::make_error_code(std::errc::invalid_argument)); }},
-    {"the last hide of the cycle fails", 83, [] { throw NotAStdException{}; }},
-    {"the second cycle fails at once", 84, [] { throw std::bad_alloc(); }},
+    {"the last hide of the cycle fails", 42, [] { throw NotAStdException{}; }},
+    {"the second cycle fails at once", 43, [] { throw std::bad_alloc(); }},
 };
 
 class ErrorTest : public WorkerTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -47,6 +47,7 @@ TEST_P(ErrorTest, ReportsOnceClearsTheFlagAndEnds) {
   expected.push_back({.kind = Event::Kind::Ended, .at = failedAt, .running = false});
   EXPECT_EQ(ToStrings(Calls()), ToStrings(expected));
   EXPECT_FALSE(running);
+  EXPECT_FALSE(worker->Alive());
   EXPECT_TRUE(clock.HasEnded());
   EXPECT_TRUE(worker->WaitForEnd(std::chrono::seconds{10}));
 
@@ -85,7 +86,9 @@ TEST_F(WorkerTest, StopDuringTheReportLeavesTheOwnerUntold) {
   ASSERT_EQ(report.started.get_future().wait_for(std::chrono::seconds{60}),
             std::future_status::ready);
 
+  EXPECT_TRUE(worker->Alive()) << "alive while its report is up";
   worker->Stop();  // must not wait for the user
+  EXPECT_FALSE(worker->Alive());
   EXPECT_FALSE(report.returned);
   EXPECT_FALSE(running);
   report.release.set_value();

@@ -99,7 +99,9 @@ TEST_P(StopTest, EndsAtOnceAndCallsNothingMore) {
   }
   RunTo(c.stopAt);
   EXPECT_FALSE(worker->WaitForEnd(Ms{0}));
+  EXPECT_TRUE(worker->Alive());  // frozen or not
   Stop();
+  EXPECT_FALSE(worker->Alive());
 
   // The worker ended without any virtual time passing: its wait was cut short.
   EXPECT_TRUE(clock.HasEnded());

@@ -14,8 +14,8 @@ Event KeyDown() {
 Event KeyUp() {
   return {.kind = Event::Kind::Key, .vk = 0x7E, .scan = 0x45, .flags = 0x3};
 }
-Event Light(EyeLight light, bool visible) {
-  return {.kind = Event::Kind::Light, .light = light, .visible = visible};
+Event Lights(EyeLights lights) {
+  return {.kind = Event::Kind::Light, .lights = lights};
 }
 
 std::string ToString(const Event& e) {
@@ -27,8 +27,8 @@ std::string ToString(const Event& e) {
                     static_cast<unsigned>(e.flags));
       break;
     case Event::Kind::Light:
-      std::snprintf(text, sizeof text, "%lld %s %s", at,
-                    e.light == EyeLight::Left ? "left" : "right", e.visible ? "on" : "off");
+      std::snprintf(text, sizeof text, "%lld left %s right %s", at, e.lights.left ? "on" : "off",
+                    e.lights.right ? "on" : "off");
       break;
     case Event::Kind::Report:
       std::snprintf(text, sizeof text, "%lld report error (run flag %d)", at, e.running);
@@ -106,8 +106,8 @@ void RecordingPlatform::InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint3
   Call({.kind = Event::Kind::Key, .vk = vk, .scan = scan, .flags = flags});
 }
 
-void RecordingPlatform::ShowEyeLight(EyeLight light, bool visible) {
-  Call(Light(light, visible));
+void RecordingPlatform::ShowEyeLights(EyeLights lights) {
+  Call(Lights(lights));
 }
 
 void RecordingPlatform::ReportError() {
@@ -150,8 +150,9 @@ const std::vector<Step>& CycleSteps() {
   static const std::vector<Step> steps = [] {
     constexpr std::string_view kDespierta[] = {"-..", ".",   "...", ".--.", "..",
                                                ".",   ".-.", "-",   ".-"};
-    const Event on[] = {Light(EyeLight::Left, true), Light(EyeLight::Right, true)};
-    const Event off[] = {Light(EyeLight::Left, false), Light(EyeLight::Right, false)};
+    // Both lights change together, in one call.
+    const Event on = Lights({.left = true, .right = true});
+    const Event off = Lights({.left = false, .right = false});
     std::vector<Step> cycle{{{KeyDown(), KeyUp()}, Ms{4000}}};
     bool first = true;
     for (const std::string_view letter : kDespierta) {
@@ -160,11 +161,11 @@ const std::vector<Step>& CycleSteps() {
       }
       first = false;
       for (const char symbol : letter) {
-        cycle.push_back({{on[0], on[1]}, Ms{symbol == '.' ? 1200 : 2400}});
-        cycle.push_back({{off[0], off[1]}, Ms{1200}});
+        cycle.push_back({{on}, Ms{symbol == '.' ? 1200 : 2400}});
+        cycle.push_back({{off}, Ms{1200}});
       }
     }
-    cycle.push_back({{off[0], off[1]}, Ms{0}});
+    cycle.push_back({{off}, Ms{0}});
     return cycle;
   }();
   return steps;

@@ -28,8 +28,7 @@ struct Event {
   std::uint8_t vk = 0;
   std::uint8_t scan = 0;
   std::uint32_t flags = 0;
-  EyeLight light = EyeLight::Left;
-  bool visible = false;
+  EyeLights lights{};
   bool running = false;  // the run flag when ReportError or WorkerEnded was called
 
   bool IsPlatformCall() const { return kind <= Kind::Ended; }
@@ -37,7 +36,7 @@ struct Event {
 
 Event KeyDown();
 Event KeyUp();
-Event Light(EyeLight light, bool visible);
+Event Lights(EyeLights lights);
 
 std::string ToString(const Event& e);
 std::vector<std::string> ToStrings(const std::vector<Event>& events);
@@ -50,13 +49,13 @@ class RecordingPlatform final : public Platform {
       : clock_(clock), running_(running) {}
 
   void InjectKey(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
-  void ShowEyeLight(EyeLight light, bool visible) override;
+  void ShowEyeLights(EyeLights lights) override;
   void ReportError() override;
   void WorkerEnded() override;
 
   // Puts one of the test's own actions (Freeze, Unfreeze, Stop) into the log at its place.
   void Mark(Event::Kind kind);
-  // The InjectKey/ShowEyeLight call with this index (from 0) is recorded, then `thrower` runs.
+  // The InjectKey/ShowEyeLights call with this index (from 0) is recorded, then `thrower` runs.
   void FailCall(int index, std::function<void()> thrower);
   // Runs inside ReportError, after the call was recorded.
   void OnReport(std::function<void()> action);

@@ -13,14 +13,13 @@
 
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
+#include "ui/handle.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr UINT kEyeLightMessage = WM_APP + 1;
-constexpr UINT kEndedMessage = WM_APP + 2;
 constexpr auto kGenerous = 10s;
 
 struct KeyEvent {
@@ -39,16 +38,6 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
-
-struct HookDeleter {
-  void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
-};
-using UniqueHook = std::unique_ptr<std::remove_pointer_t<HHOOK>, HookDeleter>;
-
-struct WindowDeleter {
-  void operator()(HWND hwnd) const { DestroyWindow(hwnd); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
 // A message-only window standing in for the main window: it collects what the worker posts.
 class Owner {
@@ -73,12 +62,10 @@ class Owner {
   HWND Get() const { return window_.get(); }
   void Destroy() { window_.reset(); }
 
-  struct Light {
-    WPARAM which;
-    LPARAM visible;
-  };
-  std::vector<Light> lights;
+  // What the worker's messages said, read back as the main window reads them.
+  std::vector<engine::EyeLights> lights;
   int ended = 0;
+  int messages = 0;  // every message with one of the worker's ids
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -88,19 +75,22 @@ class Owner {
     } else if (message == WM_NCDESTROY) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     } else if (auto* self = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-      if (message == kEyeLightMessage) {
-        self->lights.push_back({wParam, lParam});
-        return 0;
+      if (message == engine::kEyeLightsMessage || message == engine::kWorkerEndedMessage) {
+        ++self->messages;
       }
-      if (message == kEndedMessage) {
-        ++self->ended;
+      if (const auto notice = engine::DecodeWorkerMessage(message, wParam, lParam)) {
+        if (notice->kind == engine::WorkerNotice::Kind::EyeLights) {
+          self->lights.push_back(notice->lights);
+        } else {
+          ++self->ended;
+        }
         return 0;
       }
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  UniqueWindow window_;
+  ui::UniqueWindow window_;
 };
 
 // Handles this thread's messages (and so the hook's calls) until `done` or `timeout`. Blocks in
@@ -125,37 +115,76 @@ bool PumpUntil(const std::function<bool()>& done, Clock::duration timeout) {
   }
 }
 
-TEST(EngineWin32Platform, PostsEyeLightsAndTheEndToItsWindow) {
+TEST(EngineWin32Messages, EachStateOfTheLightsDecodesToItself) {
+  const engine::EyeLights states[] = {
+      {.left = false, .right = false},
+      {.left = true, .right = false},
+      {.left = false, .right = true},
+      {.left = true, .right = true},
+  };
+  for (const engine::EyeLights& lights : states) {
+    SCOPED_TRACE(::testing::Message() << "left " << lights.left << ", right " << lights.right);
+    const engine::WindowMessage m = engine::EncodeEyeLights(lights);
+    EXPECT_EQ(m.message, engine::kEyeLightsMessage);
+    const auto notice = engine::DecodeWorkerMessage(m.message, m.wParam, m.lParam);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, engine::WorkerNotice::Kind::EyeLights);
+    EXPECT_TRUE(notice->lights == lights);
+  }
+  const engine::WindowMessage end = engine::EncodeWorkerEnded();
+  const auto notice = engine::DecodeWorkerMessage(end.message, end.wParam, end.lParam);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->kind, engine::WorkerNotice::Kind::Ended);
+}
+
+TEST(EngineWin32Messages, WhatTheWorkerNeverPostsDecodesToNothing) {
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } cases[] = {
+      {"another message", WM_TIMER, 0, 0},
+      {"the next application message", engine::kWorkerEndedMessage + 1, 0, 0},
+      {"eye lights with an unknown bit", engine::kEyeLightsMessage, 0x4, 0},
+      {"eye lights with an lParam", engine::kEyeLightsMessage, 0x1, 1},
+      {"an end with a wParam", engine::kWorkerEndedMessage, 1, 0},
+      {"an end with an lParam", engine::kWorkerEndedMessage, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(engine::DecodeWorkerMessage(c.message, c.wParam, c.lParam)) << c.name;
+  }
+}
+
+TEST(EngineWin32Platform, PostsOneMessagePerChangeAndTheEndToItsWindow) {
   Owner owner;
-  engine::Win32Platform platform(owner.Get(), kEyeLightMessage, kEndedMessage);
-  platform.ShowEyeLight(engine::EyeLight::Right, true);
-  platform.ShowEyeLight(engine::EyeLight::Left, false);
+  engine::Win32Platform platform(owner.Get());
+  platform.ShowEyeLights({.left = false, .right = true});
   platform.WorkerEnded();
   ASSERT_TRUE(PumpUntil([&] { return owner.ended == 1; }, kGenerous));
-  ASSERT_EQ(owner.lights.size(), 2u);
-  EXPECT_EQ(owner.lights[0].which, 1u);
-  EXPECT_EQ(owner.lights[0].visible, 1);
-  EXPECT_EQ(owner.lights[1].which, 0u);
-  EXPECT_EQ(owner.lights[1].visible, 0);
+  ASSERT_EQ(owner.lights.size(), 1u);
+  EXPECT_FALSE(owner.lights[0].left);
+  EXPECT_TRUE(owner.lights[0].right);
+  EXPECT_EQ(owner.messages, 2);
 }
 
 TEST(EngineWin32Platform, PostToAGoneWindowThrows) {
   Owner owner;
-  engine::Win32Platform platform(owner.Get(), kEyeLightMessage, kEndedMessage);
+  engine::Win32Platform platform(owner.Get());
   owner.Destroy();
-  EXPECT_THROW(platform.ShowEyeLight(engine::EyeLight::Left, true), std::system_error);
+  EXPECT_THROW(platform.ShowEyeLights({.left = true, .right = true}), std::system_error);
   EXPECT_THROW(platform.WorkerEnded(), std::system_error);
 }
 
 TEST(EngineWorkerOnWindows, F15ReachesTheInputStreamAndStopEndsTheWorkerAtOnce) {
   std::vector<KeyEvent> keys;
   g_keys = &keys;
-  UniqueHook hook(SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0));
+  ui::UniqueHook hook(
+      SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0));
   ASSERT_TRUE(hook);
   Owner owner;
   std::atomic<bool> running{true};
-  engine::Worker worker(running, std::make_shared<engine::Win32Platform>(
-                                     owner.Get(), kEyeLightMessage, kEndedMessage));
+  engine::Worker worker(running, std::make_shared<engine::Win32Platform>(owner.Get()));
 
   // Created frozen: nothing comes while it is.
   PumpUntil([] { return false; }, 300ms);
@@ -189,24 +218,17 @@ TEST(EngineWorkerOnWindows, BlinkReachesTheOwnerInOrder) {
   // The real cycle at a twentieth of its pace: lights after 200 ms, the long flash lasts 120 ms.
   Owner owner;
   std::atomic<bool> running{true};
-  engine::Worker worker(
-      running,
-      std::make_shared<engine::Win32Platform>(owner.Get(), kEyeLightMessage, kEndedMessage),
-      engine::SteadyClock(), engine::Timing::Scaled(0.05));
+  engine::Worker worker(running, std::make_shared<engine::Win32Platform>(owner.Get()),
+                        engine::SteadyClock(), engine::Timing::Scaled(0.05));
   worker.Unfreeze();
-  ASSERT_TRUE(PumpUntil([&] { return owner.lights.size() >= 4; }, kGenerous));
+  ASSERT_TRUE(PumpUntil([&] { return owner.lights.size() >= 2; }, kGenerous));
   worker.Stop();
   EXPECT_TRUE(worker.WaitForEnd(kGenerous));
-  // Left on, right on, then left off, right off.
-  ASSERT_GE(owner.lights.size(), 4u);
-  EXPECT_EQ(owner.lights[0].which, 0u);
-  EXPECT_EQ(owner.lights[0].visible, 1);
-  EXPECT_EQ(owner.lights[1].which, 1u);
-  EXPECT_EQ(owner.lights[1].visible, 1);
-  EXPECT_EQ(owner.lights[2].which, 0u);
-  EXPECT_EQ(owner.lights[2].visible, 0);
-  EXPECT_EQ(owner.lights[3].which, 1u);
-  EXPECT_EQ(owner.lights[3].visible, 0);
+  // Both lights on, then both off: one message each.
+  ASSERT_GE(owner.lights.size(), 2u);
+  EXPECT_TRUE(owner.lights[0] == (engine::EyeLights{.left = true, .right = true}));
+  EXPECT_TRUE(owner.lights[1] == (engine::EyeLights{.left = false, .right = false}));
+  EXPECT_EQ(owner.messages, static_cast<int>(owner.lights.size()));
 }
 
 }  // namespace

@@ -56,6 +56,46 @@ TEST(UniqueHandleTest, ClosesARealKernelHandle) {
   ::CloseHandle(copy);
 }
 
+TEST(UniqueHandleTest, EachOwnerIsEmptyWhereItsCallFails) {
+  // CreateFileW and FindFirstFileW fail with INVALID_HANDLE_VALUE, not null.
+  EXPECT_EQ(ui::UniqueFile().get(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ui::UniqueFind().get(), INVALID_HANDLE_VALUE);
+  ui::UniqueFile file(::CreateFileW(L"C:\\tizmo\\no such file", GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(file);
+  WIN32_FIND_DATAW entry;
+  ui::UniqueFind find(::FindFirstFileW(L"C:\\tizmo\\no such folder\\*", &entry));
+  EXPECT_FALSE(find);
+  EXPECT_FALSE(ui::UniqueHook());
+}
+
+LRESULT CALLBACK PassOn(int code, WPARAM wparam, LPARAM lparam) {
+  return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST(UniqueHandleTest, FreesAFileHandleAndAHook) {
+  wchar_t path[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  HANDLE rawFile = nullptr;
+  {
+    ui::UniqueFile file(
+        ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    rawFile = file.get();
+  }
+  DWORD flags = 0;
+  EXPECT_FALSE(::GetHandleInformation(rawFile, &flags));
+
+  HHOOK rawHook = nullptr;
+  {
+    ui::UniqueHook hook(
+        ::SetWindowsHookExW(WH_GETMESSAGE, PassOn, nullptr, ::GetCurrentThreadId()));
+    ASSERT_TRUE(hook);
+    rawHook = hook.get();
+  }
+  EXPECT_FALSE(::UnhookWindowsHookEx(rawHook));  // already unhooked by its owner
+}
+
 struct CountingUnknown : IUnknown {
   int refs = 1;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {

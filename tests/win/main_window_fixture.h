@@ -31,6 +31,7 @@ struct Seen {
   std::vector<std::uint32_t> keys;  // flags of each injected F15 event
   int reports = 0;
   bool failNextKey = false;
+  bool failNextLights = false;
 
   size_t KeyCount() {
     std::lock_guard lock(mutex);
@@ -55,8 +56,15 @@ class TestPlatform final : public engine::Platform {
     EXPECT_EQ(scan, 0x45);
     seen_->keys.push_back(flags);
   }
-  void ShowEyeLight(engine::EyeLight light, bool visible) override {
-    real_->ShowEyeLight(light, visible);
+  void ShowEyeLights(engine::EyeLights lights) override {
+    {
+      std::lock_guard lock(seen_->mutex);
+      if (seen_->failNextLights) {
+        seen_->failNextLights = false;
+        throw std::runtime_error("eye lights refused");
+      }
+    }
+    real_->ShowEyeLights(lights);
   }
   void ReportError() override {
     std::lock_guard lock(seen_->mutex);
@@ -73,9 +81,8 @@ class TestPlatform final : public engine::Platform {
 class MainWindowTest : public ::testing::Test {
  public:
   void SetUp() override {
-    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify, UINT light, UINT ended) {
-      return std::make_shared<TestPlatform>(
-          std::make_shared<engine::Win32Platform>(notify, light, ended), seen_);
+    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify) {
+      return std::make_shared<TestPlatform>(std::make_shared<engine::Win32Platform>(notify), seen_);
     });
     previousWorker_ = unit1::SetWorkerFactory([this](std::atomic<bool>& running,
                                                      std::shared_ptr<engine::Platform> platform) {
@@ -125,6 +132,14 @@ class MainWindowTest : public ::testing::Test {
   void Deliver() {
     Settle();
     Pump();
+  }
+  // Only the eye-light messages already queued reach the window; the rest wait.
+  void DeliverLightsOnly() {
+    MSG msg;
+    while (::PeekMessageW(&msg, form_->Handle(), engine::kEyeLightsMessage,
+                          engine::kEyeLightsMessage, PM_REMOVE)) {
+      ::DispatchMessageW(&msg);
+    }
   }
 
   void ExpectState(bool active) {

@@ -127,6 +127,52 @@ TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
   EXPECT_FALSE(f.Image3.Visible());
 }
 
+TEST_F(MainWindowTest, ALateShowNeverLightsAClosingWindowOrOneWhoseWorkerEnded) {
+  struct Case {
+    const char* name;
+    void (*then)(MainWindowTest&);  // after the worker has posted "show", before it is handled
+  } cases[] = {
+      {"closing",
+       [](MainWindowTest& t) {
+         ui::CloseAction action = ui::CloseAction::caHide;
+         t.form_->FormClose(*t.form_, action);
+       }},
+      {"its worker ended, the end notice not handled yet",
+       [](MainWindowTest& t) {
+         t.seen_->failNextLights = true;  // the "dark" after the first flash fails
+         t.Advance(2300ms);
+         EXPECT_EQ(t.seen_->reports, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = Open();
+    Click(f.Button1);
+    Advance(4100ms);  // "show" for the first flash is queued
+    c.then(*this);
+    EXPECT_TRUE(f.Button2.Enabled());  // nothing has shown the program inactive yet
+    DeliverLightsOnly();
+    EXPECT_FALSE(f.Image2.Visible());
+    EXPECT_FALSE(f.Image3.Visible());
+    form_.reset();
+    seen_->reports = 0;
+  }
+}
+
+TEST_F(MainWindowTest, AnEndNoticeWhileTheWorkerIsAliveChangesNothing) {
+  // Only the worker's own end counts, whatever the queue says.
+  TFDaruzar& f = Open();
+  Click(f.Button1);
+  const engine::WindowMessage end = engine::EncodeWorkerEnded();
+  ASSERT_TRUE(::PostMessageW(f.Handle(), end.message, end.wParam, end.lParam));
+  Pump();
+  ExpectState(true);
+  ASSERT_TRUE(Hilo);
+  Advance(70s);
+  EXPECT_EQ(seen_->KeyCount(), 4u);  // the same worker goes on with its cycle
+  EXPECT_EQ(created_, 1);
+}
+
 TEST_F(MainWindowTest, EscPressesDesactivarWhileItIsEnabled) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,33 @@ TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
   EXPECT_EQ(seen_->KeyCount(), 2u);
 }
 
+TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
+  // Freed with the panel that owns it, so its end shows the panel's.
+  struct Witness : ui::Component {
+    Witness(ui::Component* owner, bool& freed) : ui::Component(owner), freed(freed) {}
+    ~Witness() override { freed = true; }
+    bool& freed;
+  };
+  {
+    SCOPED_TRACE("the main window freed");
+    bool freed = false;
+    TFDaruzar& f = Open();
+    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    form_.reset();
+    EXPECT_TRUE(freed);
+  }
+  {
+    SCOPED_TRACE("the main window closed, owned by the application as in the program");
+    bool freed = false;
+    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App()));
+    f.Show();
+    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));
+    tizmo_test::Pump();  // caFree: the application frees the window once the message is handled
+    EXPECT_TRUE(freed);
+  }
+}
+
 TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   TFDaruzar& f = Open();
   TFOpciones& p = Panel();
@@ -199,6 +227,52 @@ TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   EXPECT_EQ(from.wMinute, 0);
   EXPECT_EQ(to.wHour, 6);
   EXPECT_EQ(to.wMinute, 0);
+}
+
+TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicksGoOn) {
+  struct Case {
+    const char* name;
+    bool byClick;  // else by the schedule check
+  } cases[] = {
+      {"the schedule check activates", false},
+      {"Activar clicked while the schedule is in force", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failCreation_ = true;
+    TFDaruzar& f = Open();
+    // In force and inside the window: every tick asks for Activar while the program is inactive.
+    Panel().FDesde = At(9, 0);
+    Panel().FHasta = At(18, 0);
+    Panel().FHabilitado = true;
+    now_ = At(12, 0);
+    // While the report is up its message loop goes on: ticks, and a click that reaches "Activar".
+    boxes_.WhileShown([this] {
+      for (int i = 0; i < 3; ++i) Tick();
+      Click(form_->Button1);
+    });
+    const std::size_t boxes = boxes_.Shown().size();
+    const int created = created_;
+
+    if (c.byClick) {
+      Click(f.Button1);
+    } else {
+      Tick();
+    }
+    EXPECT_EQ(boxes_.Shown().size(), boxes + 1);
+    EXPECT_EQ(boxes_.Shown().back().text, L"Error al crear el thread");
+    EXPECT_EQ(created_, created + 1);
+    EXPECT_EQ(boxes_.MostOpenAtOnce(), 1);
+    ExpectState(false);
+    EXPECT_EQ(Panel().FHabilitado, !c.byClick);
+
+    // Once the report is dismissed, the buttons act again.
+    boxes_.WhileShown(nullptr);
+    failCreation_ = false;
+    Click(f.Button1);
+    ExpectState(true);
+    form_.reset();
+  }
 }
 
 TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/application.h"
 #include "ui/message_box.h"
 
@@ -11,6 +13,9 @@ MessageBoxes::MessageBoxes() {
   ui::SetMessageBoxHandler(
       [this](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
         shown_.push_back(Box{owner, text, caption, type});
+        mostOpen_ = std::max(mostOpen_, ++open_);
+        if (open_ == 1 && whileShown_) whileShown_();
+        --open_;
         return IDOK;
       });
 }

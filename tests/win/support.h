@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,19 @@ class MessageBoxes {
 
   const std::vector<Box>& Shown() const { return shown_; }
   std::vector<std::wstring> Texts() const;
+  // Runs while a box is up, as a real box's message loop runs timers and clicks meanwhile; only
+  // for the outermost box, so that boxes stacked by the action do not recurse without end.
+  void WhileShown(std::function<void()> action) { whileShown_ = std::move(action); }
+  // The most boxes that were up at the same time.
+  int MostOpenAtOnce() const { return mostOpen_; }
 
   static void InstallDefault();
 
  private:
   std::vector<Box> shown_;
+  std::function<void()> whileShown_;
+  int open_ = 0;
+  int mostOpen_ = 0;
 };
 
 // Handles the messages already queued, and those that arrive within `window`, then returns. Used
