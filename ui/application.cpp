@@ -86,11 +86,6 @@ void Application::ProcessMessages() {
   }
 }
 
-void Application::Terminate() {
-  terminated_ = true;
-  ::PostQuitMessage(0);
-}
-
 void Application::ShowException(const std::exception* e) {
   const std::wstring text = e ? Widen(e->what()) : std::wstring();
   HWND owner = mainForm_ && mainForm_->Visible() ? mainForm_->Handle() : nullptr;

@@ -51,9 +51,6 @@ class Application : public Component {
   void ProcessMessages();
   // Handles one message; waits for it if `wait`. Returns false when there was none (or WM_QUIT).
   bool HandleMessage(bool wait);
-  // Ends the message loop.
-  void Terminate();
-  bool Terminated() const noexcept { return terminated_; }
 
   // The standard exception display: a message box with the application's title and the error
   // icon. `e` nullptr (an exception of an unknown kind) shows an empty message.

@@ -78,14 +78,6 @@ void Control::SetCaption(std::wstring_view caption) {
   CaptionChanged();
 }
 
-void Control::SetBounds(int left, int top, int width, int height) {
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  if (parent_ && parent_->Handle()) parent_->LayOutChildren();
-}
-
 UINT Control::Dpi() const noexcept {
   return parent_ ? parent_->Dpi() : kDesignDpi;
 }

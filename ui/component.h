@@ -76,9 +76,9 @@ struct ControlSpec {
   Bevel bevel = Bevel::Raised;
   bool visible = true, enabled = true;
   int tabOrder = -1;
-  bool wordWrap = false, autoSize = false, cancel = false, isDefault = false;
+  bool wordWrap = false, autoSize = false, cancel = false;
   PictureSource picture{};
-  bool stretch = false, proportional = false, center = false, transparent = false;
+  bool proportional = false, transparent = false;
   Cursor cursor = Cursor::Default;
   const wchar_t* hint = nullptr;
   bool showHint = false;
@@ -117,11 +117,8 @@ std::vector<ControlSpec> Bind(std::span<const ControlLayout<F>> controls, F& sel
                                 c.wordWrap,
                                 c.autoSize,
                                 c.cancel,
-                                c.isDefault,
                                 c.picture,
-                                c.stretch,
                                 c.proportional,
-                                c.center,
                                 c.transparent,
                                 c.cursor,
                                 c.hint,
@@ -163,7 +160,6 @@ class Control : public Component {
   int Top() const noexcept { return top_; }
   int Width() const noexcept { return width_; }
   int Height() const noexcept { return height_; }
-  void SetBounds(int left, int top, int width, int height);
   // Where the control is now, in pixels relative to the parent's client area (after DPI scaling,
   // anchors and alignment).
   RECT BoundsRect() const noexcept { return pixels_; }

@@ -321,17 +321,14 @@ void Container::Paint(HDC dc, const RECT& client) {
   PaintBackground(dc, client);
   RECT inner = client;
   if (bevel_ != Bevel::None) {
-    ::DrawEdge(dc, &inner, bevel_ == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
-               BF_RECT | BF_ADJUST);
+    ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   }
   if (PaintsCaption() && !Caption().empty()) {
     SelectGuard font(dc, FontFor(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    format |= alignment_ == TextAlign::Center  ? DT_CENTER
-              : alignment_ == TextAlign::Right ? DT_RIGHT
-                                               : DT_LEFT;
+    format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
     ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
   }
   for (Control* c : children_) {

@@ -14,10 +14,6 @@ void CheckHr(HRESULT hr, const char* what) {
   if (FAILED(hr)) throw Error(std::string(what) + " failed", static_cast<unsigned long>(hr));
 }
 
-void Post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (!::PostMessageW(hwnd, msg, wparam, lparam)) ThrowLastError("PostMessageW");
-}
-
 std::wstring Widen(const char* utf8) {
   if (!utf8 || !*utf8) return {};
   int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);

@@ -32,9 +32,6 @@ T Check(T value, const char* what) {
 // Throws ui::Error when `hr` is a failure.
 void CheckHr(HRESULT hr, const char* what);
 
-// PostMessageW that throws when the message cannot be queued.
-void Post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-
 // UTF-8 (exception texts) to UTF-16 (what windows show).
 std::wstring Widen(const char* utf8);
 

@@ -23,11 +23,11 @@ detail::ControlSpec AsControl(const detail::FormSpec& desc) {
   return c;
 }
 
-Button* FindButton(const Container& container, bool (Button::*which)() const noexcept) {
+Button* FindCancelButton(const Container& container) {
   for (Control* c : container.Controls()) {
-    if (auto* b = dynamic_cast<Button*>(c); b && (b->*which)()) return b;
+    if (auto* b = dynamic_cast<Button*>(c); b && b->Cancel()) return b;
     if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Button* b = FindButton(*inner, which)) return b;
+      if (Button* b = FindCancelButton(*inner)) return b;
     }
   }
   return nullptr;
@@ -94,7 +94,6 @@ DWORD Form::Style() const noexcept {
   if (spec_.borderStyle == BorderStyle::ToolWindow) return style | WS_SYSMENU;
   if (spec_.borderIcons & biSystemMenu) style |= WS_SYSMENU;
   if (spec_.borderIcons & biMinimize) style |= WS_MINIMIZEBOX;
-  if (spec_.borderIcons & biMaximize) style |= WS_MAXIMIZEBOX;
   return style;
 }
 
@@ -123,9 +122,9 @@ RECT Form::WindowRect(UINT dpi) const {
     RECT around{};
     const Form* main = App().MainForm();
     const auto* ownerForm = dynamic_cast<const Form*>(Owner());
-    if (spec_.position == Position::MainFormCenter && main && main != this && main->Handle()) {
+    if (main && main != this && main->Handle()) {
       ::GetWindowRect(main->Handle(), &around);
-    } else if (spec_.position == Position::MainFormCenter && ownerForm && ownerForm->Handle()) {
+    } else if (ownerForm && ownerForm->Handle()) {
       ::GetWindowRect(ownerForm->Handle(), &around);
     } else {
       ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
@@ -157,13 +156,13 @@ void Form::SetIcons() {
     return UniqueIcon(
         static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, cx, cy, 0)));
   };
-  if (UniqueIcon big = load(::GetSystemMetricsForDpi(SM_CXICON, dpi),
-                            ::GetSystemMetricsForDpi(SM_CYICON, dpi))) {
+  if (UniqueIcon big =
+          load(::GetSystemMetricsForDpi(SM_CXICON, dpi), ::GetSystemMetricsForDpi(SM_CYICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     bigIcon_ = std::move(big);  // the one it replaces is destroyed only now, unused
   }
-  if (UniqueIcon small = load(::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
-                              ::GetSystemMetricsForDpi(SM_CYSMICON, dpi))) {
+  if (UniqueIcon small =
+          load(::GetSystemMetricsForDpi(SM_CXSMICON, dpi), ::GetSystemMetricsForDpi(SM_CYSMICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     smallIcon_ = std::move(small);
   }
@@ -200,10 +199,7 @@ void Form::FocusFirst() {
 }
 
 Button* Form::CancelButton() const noexcept {
-  return FindButton(*this, &Button::Cancel);
-}
-Button* Form::DefaultButton() const noexcept {
-  return FindButton(*this, &Button::Default);
+  return FindCancelButton(*this);
 }
 
 void Form::Close() {
@@ -222,9 +218,6 @@ void Form::Carry(CloseAction action) {
   if (!hwnd) return;
   switch (action) {
     case CloseAction::caNone:
-      return;
-    case CloseAction::caMinimize:
-      ::ShowWindow(hwnd, SW_MINIMIZE);
       return;
     case CloseAction::caHide:
       if (App().MainForm() == this) {
@@ -293,17 +286,6 @@ bool Form::PreTranslateMessage(MSG& msg) {
     if (Button* cancel = CancelButton(); cancel && cancel->Showing() && cancel->Enabled()) {
       cancel->Click();
       return true;
-    }
-  }
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-    HWND focus = ::GetFocus();
-    const bool onButton = focus && (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
-                                    (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
-    if (!onButton) {
-      if (Button* def = DefaultButton(); def && def->Showing() && def->Enabled()) {
-        def->Click();
-        return true;
-      }
     }
   }
   return ::IsDialogMessageW(hwnd, &msg) != FALSE;

@@ -20,13 +20,12 @@ namespace ui {
 class Button;
 
 enum class CloseAction {
-  caNone,      // stay open
-  caHide,      // hide (the default; for the main form it also ends the application)
-  caFree,      // destroy the window and free the form
-  caMinimize,  // minimise instead
+  caNone,  // stay open
+  caHide,  // hide (the default; for the main form it also ends the application)
+  caFree,  // destroy the window and free the form
 };
 
-enum ModalResult : int { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
+enum ModalResult : int { mrNone = 0, mrCancel = IDCANCEL };
 
 using CloseEvent = std::function<void(Component& Sender, CloseAction& Action)>;
 
@@ -68,17 +67,15 @@ class Form : public Container {
   // Shows the form modally: the other forms of the program are disabled until it closes, then
   // re-enabled. Returns the modal result (mrCancel when closed by its close box).
   int ShowModal();
-  int GetModalResult() const noexcept { return modalResult_; }
-  void SetModalResult(int result) noexcept { modalResult_ = result; }
   bool Modal() const noexcept { return modal_; }
 
-  // The button that Esc presses, if the layout has one; the button Enter presses.
+  // The button that Esc presses, if the layout has one.
   Button* CancelButton() const noexcept;
-  Button* DefaultButton() const noexcept;
 
   // Keyboard handling for a message bound for this form or one of its controls: Esc presses the
   // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN), Tab moves
-  // between controls (IsDialogMessage). Returns true when it handled the message.
+  // between controls and Enter or Space presses the focused button (IsDialogMessage). Returns true
+  // when it handled the message.
   bool PreTranslateMessage(MSG& msg);
 
   // The tooltip control that shows the hints of this form's controls.

@@ -1,5 +1,5 @@
-// A windowless picture, painted by its parent: PNG with alpha or 24-bit BMP, scaled (stretched or
-// proportionally) with a good filter once per size, drawn transparently where asked.
+// A windowless picture, painted by its parent: PNG with alpha or 24-bit BMP at its own size or
+// fitted proportionally, scaled with a good filter once per size, drawn transparently where asked.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,7 @@ class Image : public Control {
  public:
   Image(Component* owner, Container* parent, const detail::ControlSpec& desc);
 
-  const Picture* CurrentPicture() const noexcept { return picture_.get(); }
   bool Transparent() const noexcept { return transparent_; }
-  void SetPicture(std::shared_ptr<const Picture> picture);
   // Where the picture is drawn within the control, in the parent's pixels.
   RECT PictureRect() const noexcept;
 
@@ -27,9 +25,7 @@ class Image : public Control {
         std::shared_ptr<const Picture> picture);
 
   std::shared_ptr<const Picture> picture_;
-  bool stretch_;
   bool proportional_;
-  bool center_;
   bool transparent_;  // a PNG's alpha always shows through; a BMP is keyed on its corner colour
   bool colorKeyed_;
 };

@@ -38,8 +38,8 @@ constexpr Anchors operator|(Anchors a, Anchors b) noexcept {
   return static_cast<Anchors>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 
-enum class TextAlign { Left, Center, Right };
-enum class Bevel { None, Raised, Lowered };
+enum class TextAlign { Left, Center };
+enum class Bevel { None, Raised };
 
 template <class F>
 struct ControlLayout {
@@ -57,16 +57,13 @@ struct ControlLayout {
   TextAlign alignment = TextAlign::Center;  // panel caption (labels: Left unless set)
   Bevel bevel = Bevel::Raised;              // panel
   bool visible = true;
-  bool enabled = true;     // also a timer's
-  int tabOrder = -1;       // windowed controls; -1: after those with an order, in declaration order
-  bool wordWrap = false;   // button (may wrap), label
-  bool autoSize = false;   // label: fit the caption; image: the picture's size at 96 DPI
-  bool cancel = false;     // button: Esc presses it
-  bool isDefault = false;  // button: Enter presses it
+  bool enabled = true;    // also a timer's
+  int tabOrder = -1;      // windowed controls; -1: after those with an order, in declaration order
+  bool wordWrap = false;  // button (may wrap), label
+  bool autoSize = false;  // label: fit the caption; image: the picture's size at 96 DPI
+  bool cancel = false;    // button: Esc presses it
   PictureSource picture{};    // image
-  bool stretch = false;       // image: scale to the control's size
-  bool proportional = false;  // image: scale keeping the picture's aspect ratio
-  bool center = false;        // image: centre in the control
+  bool proportional = false;  // image: fitted when larger than the control, keeping its aspect
   bool transparent = false;   // image: alpha (PNG) or the bottom-left colour (BMP) shows through
   Cursor cursor = Cursor::Default;
   const wchar_t* hint = nullptr;
@@ -78,9 +75,9 @@ struct ControlLayout {
   NotifyHandler<F> onTimer = nullptr;
 };
 
-enum class Position { Designed, MainFormCenter, ScreenCenter };
+enum class Position { Designed, MainFormCenter };
 enum class BorderStyle { Single, ToolWindow };
-enum BorderIcons : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum BorderIcons : unsigned { biSystemMenu = 1, biMinimize = 2 };
 
 template <class F>
 struct FormLayout {

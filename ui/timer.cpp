@@ -27,11 +27,6 @@ Timer::~Timer() {
   }
 }
 
-void Timer::SetInterval(unsigned milliseconds) {
-  interval_ = milliseconds;
-  Start();
-}
-
 void Timer::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (enabled_) {

@@ -11,7 +11,6 @@ class Timer : public Component {
   ~Timer() override;
 
   unsigned Interval() const noexcept { return interval_; }
-  void SetInterval(unsigned milliseconds);
   bool Enabled() const noexcept { return enabled_; }
   void SetEnabled(bool enabled);
 
