@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "ui/dpi.h"
 #include "ui/error.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
@@ -24,9 +25,8 @@ Application::~Application() {
 
 void Application::Initialize() {
   if (initialized_) return;
-  // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask. The
-  // call fails when the awareness is already set (and always under Wine 8): that is fine.
-  ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask.
+  RequestPerMonitorAwareness();
   const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (hr != RPC_E_CHANGED_MODE) {
     CheckHr(hr, "CoInitializeEx");

@@ -60,13 +60,13 @@ Form::Form(Component* owner, detail::FormSpec desc,
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a
   // monitor of another DPI it is resized before anyone sees it.
-  const UINT guess = ::GetDpiForSystem();
+  const UINT guess = SystemDpi();
   ApplyDpi(guess);
   const RECT wr = WindowRect(guess);
   HWND ownerWindow = nullptr;
   if (auto* ownerForm = dynamic_cast<Form*>(owner)) ownerWindow = ownerForm->Handle();
   HWND hwnd = CreateContainerWindow(ExStyle(), Style(), ownerWindow, wr, spec_.caption);
-  const UINT dpi = ::GetDpiForWindow(hwnd);
+  const UINT dpi = WindowDpi(hwnd);
   if (dpi != guess) {
     ApplyDpi(dpi);
     const RECT r = WindowRect(dpi);
@@ -114,7 +114,7 @@ HWND Form::CreateHandle(HWND, const RECT&) {
 
 RECT Form::WindowRect(UINT dpi) const {
   RECT r{0, 0, Scale(spec_.clientWidth, dpi), Scale(spec_.clientHeight, dpi)};
-  ::AdjustWindowRectExForDpi(&r, Style(), FALSE, ExStyle(), dpi);
+  AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   POINT at{spec_.left, spec_.top};
@@ -157,12 +157,12 @@ void Form::SetIcons() {
         static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, cx, cy, 0)));
   };
   if (UniqueIcon big =
-          load(::GetSystemMetricsForDpi(SM_CXICON, dpi), ::GetSystemMetricsForDpi(SM_CYICON, dpi))) {
+          load(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     bigIcon_ = std::move(big);  // the one it replaces is destroyed only now, unused
   }
   if (UniqueIcon small =
-          load(::GetSystemMetricsForDpi(SM_CXSMICON, dpi), ::GetSystemMetricsForDpi(SM_CYSMICON, dpi))) {
+          load(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     smallIcon_ = std::move(small);
   }
@@ -329,7 +329,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       // Keep the client area exactly at its designed size for the new DPI.
       const UINT dpi = static_cast<UINT>(wparam);
       RECT r{0, 0, Scale(spec_.clientWidth, dpi), Scale(spec_.clientHeight, dpi)};
-      ::AdjustWindowRectExForDpi(&r, Style(), FALSE, ExStyle(), dpi);
+      AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
       auto* size = reinterpret_cast<SIZE*>(lparam);
       size->cx = r.right - r.left;
       size->cy = r.bottom - r.top;
