@@ -6,7 +6,7 @@
 
 namespace ui {
 
-Button::Button(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Button::Button(Component* owner, Container* parent, const ControlLayout& desc)
     : WinControl(owner, parent, desc), cancel_(desc.cancel), wordWrap_(desc.wordWrap) {}
 
 HWND Button::CreateHandle(HWND parent, const RECT& pixels) {

@@ -2,13 +2,13 @@
 // form (also when no control has the focus).
 #pragma once
 
-#include "ui/component.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Button : public WinControl {
  public:
-  Button(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Button(Component* owner, Container* parent, const ControlLayout& desc);
   bool Cancel() const noexcept { return cancel_; }
 
  protected:

@@ -6,7 +6,7 @@
 
 namespace ui {
 namespace {
-detail::ControlSpec SizedToPicture(detail::ControlSpec desc, const Picture* picture) {
+ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
   if (desc.autoSize && picture) {
     desc.width = picture->Width();
     desc.height = picture->Height();
@@ -15,15 +15,14 @@ detail::ControlSpec SizedToPicture(detail::ControlSpec desc, const Picture* pict
 }
 }  // namespace
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
     : Image(owner, parent, desc, Picture::Load(desc.picture)) {}
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc,
              std::shared_ptr<const Picture> picture)
     : Control(owner, parent, SizedToPicture(desc, picture.get())),
       picture_(std::move(picture)),
       proportional_(desc.proportional),
-      transparent_(desc.transparent),
       colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
 
 RECT Image::PictureRect() const noexcept {

@@ -4,16 +4,15 @@
 
 #include <memory>
 
-#include "ui/component.h"
 #include "ui/picture.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Image : public Control {
  public:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Image(Component* owner, Container* parent, const ControlLayout& desc);
 
-  bool Transparent() const noexcept { return transparent_; }
   // Where the picture is drawn within the control, in the parent's pixels.
   RECT PictureRect() const noexcept;
 
@@ -21,12 +20,12 @@ class Image : public Control {
   void Draw(HDC dc) override;
 
  private:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
+  Image(Component* owner, Container* parent, const ControlLayout& desc,
         std::shared_ptr<const Picture> picture);
 
   std::shared_ptr<const Picture> picture_;
   bool proportional_;
-  bool transparent_;  // a PNG's alpha always shows through; a BMP is keyed on its corner colour
+  // A PNG's alpha always shows through; a transparent BMP is keyed on its corner colour.
   bool colorKeyed_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-Label::Label(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Label::Label(Component* owner, Container* parent, const ControlLayout& desc)
     : Control(owner, parent, desc),
       wordWrap_(desc.wordWrap),
       autoSize_(desc.autoSize),
