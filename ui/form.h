@@ -31,7 +31,9 @@ class Form : public Container {
   // Show()/Hide() (from Control) show and hide the window; the first showing places it as the
   // layout says and activates it.
 
-  // Asks to close, as the close box does: runs OnClose and carries out its action.
+  // Asks to close, as the close box does: runs OnClose and carries out its action. While a modal
+  // display runs (and this form is not it), the display is ended first and this form closes once
+  // the code that showed it has returned.
   void Close();
   // Shows the form modally: the other forms of the program are disabled until it closes, then
   // re-enabled. Returns mrCancel.
@@ -89,8 +91,9 @@ class Form : public Container {
 };
 
 // Handles one message (waiting for it if `wait`): its form's keyboard handling first, then the
-// window's; an exception that escapes is reported. Forms closed with caFree are freed after the
-// message. Returns false when there was no message, or it was WM_QUIT.
+// window's; an exception that escapes is reported. Once no modal display runs, forms closed with
+// caFree are freed after the message, and forms asked to close during the display close. Returns
+// false when there was no message, or it was WM_QUIT.
 bool PumpMessage(bool wait);
 
 }  // namespace ui

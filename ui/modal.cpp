@@ -1,4 +1,5 @@
 // Closing and modal display, and the message loop's step that they share with the application.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace {
 
 // What the message loop and modal display share.
 struct LoopState {
+  std::vector<Form*> modal;                          // forms in ShowModal, innermost last
+  std::vector<HWND> closeAfterModal;                 // forms asked to close meanwhile
   std::vector<std::unique_ptr<Component>> released;  // closed with caFree, freed after the message
 };
 
@@ -47,11 +50,23 @@ class DisabledOthers {
   std::vector<HWND> disabled_;
 };
 
-// Frees the forms closed with caFree.
+// Once no modal display runs: the forms that were asked to close meanwhile close now.
+void CloseWhatWaited() {
+  LoopState& loop = Loop();
+  if (!loop.modal.empty()) return;
+  const std::vector<HWND> waiting = std::move(loop.closeAfterModal);
+  loop.closeAfterModal.clear();
+  for (HWND hwnd : waiting) {
+    if (::IsWindow(hwnd)) Check(::PostMessageW(hwnd, WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+  }
+}
+
+// Frees the forms closed with caFree, unless a modal display runs: the code that showed it may
+// belong to one of them.
 void FreeReleased() {
   LoopState& loop = Loop();
   // Moved out first: freeing a form can release others.
-  while (!loop.released.empty()) {
+  while (loop.modal.empty() && !loop.released.empty()) {
     std::vector<std::unique_ptr<Component>> batch = std::move(loop.released);
     loop.released.clear();
   }
@@ -60,6 +75,7 @@ void FreeReleased() {
 }  // namespace
 
 bool PumpMessage(bool wait) {
+  CloseWhatWaited();
   MSG msg;
   if (wait) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
@@ -87,6 +103,18 @@ void Form::Close() {
   if (!Handle()) return;
   if (modal_) {
     modalResult_ = mrCancel;  // ShowModal's loop runs OnClose
+    return;
+  }
+  LoopState& loop = Loop();
+  if (!loop.modal.empty()) {
+    // This form is disabled under a modal display, yet the taskbar or another program can ask it
+    // to close. The display ends first, and this form closes once the code that showed it has
+    // returned: closing now could free what that code still runs on.
+    for (Form* shown : loop.modal) shown->modalResult_ = mrCancel;
+    if (std::find(loop.closeAfterModal.begin(), loop.closeAfterModal.end(), Handle()) ==
+        loop.closeAfterModal.end()) {
+      loop.closeAfterModal.push_back(Handle());
+    }
     return;
   }
   CloseAction action = CloseAction::caHide;
@@ -126,10 +154,15 @@ int Form::ShowModal() {
     DisabledOthers disabled(hwnd);
     modal_ = true;
     modalResult_ = mrNone;
+    LoopState& loop = Loop();
+    loop.modal.push_back(this);
     struct Unmark {
-      bool& modal;
-      ~Unmark() { modal = false; }
-    } unmark{modal_};
+      Form& form;
+      ~Unmark() {
+        form.modal_ = false;
+        std::erase(Loop().modal, &form);
+      }
+    } unmark{*this};
     Show();
     action = ModalLoop();
   }
