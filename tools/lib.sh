@@ -32,22 +32,21 @@ tizmo_build() {
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
-# A private virtual display, unless TIZMO_USE_DISPLAY asks for the user's own.
+# A private virtual display. Xvfb picks a free display number itself and writes it to us once it
+# is ready, so runs side by side never share a display.
 tizmo_start_xvfb() {
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    TIZMO_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && return 0
-      sleep 0.1
-    done
-  done
-  echo "could not start Xvfb" >&2
-  return 1
+  local fifo n=
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  TIZMO_XVFB_PID=$!
+  read -r n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "could not start Xvfb" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 # One Wine prefix per checkout (TIZMO_WINEPREFIX names another), created once and reused; Wine's own virtual desktop gives windows

@@ -1,5 +1,7 @@
 #include "virtual_clock.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine::testing {
@@ -7,6 +9,8 @@ namespace engine::testing {
 namespace {
 // A worker that neither blocks nor ends in this much real time is stuck; fail instead of hanging.
 constexpr std::chrono::seconds kStuck{60};
+// A stopped worker ends within milliseconds; this allows for a slow machine and the sanitizers.
+constexpr std::chrono::seconds kEndAfterStop{10};
 }  // namespace
 
 TimePoint VirtualClock::Now() {
@@ -105,6 +109,17 @@ std::optional<TimePoint> VirtualClock::PendingDeadline() {
 int VirtualClock::Wakeups() {
   std::lock_guard lock(mutex_);
   return wakeups_;
+}
+
+void StopWorkerOrEndRun(Worker& worker) {
+  worker.Stop();
+  if (worker.WaitForEnd(kEndAfterStop)) return;
+  std::fprintf(stderr,
+               "FATAL: the worker did not end within %lld s of Stop (a lost stop request?); "
+               "ending the run instead of waiting for it\n",
+               static_cast<long long>(kEndAfterStop.count()));
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace engine::testing

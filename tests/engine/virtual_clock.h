@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/clock.h"
+#include "engine/worker.h"
 
 namespace engine::testing {
 
@@ -56,5 +57,10 @@ class VirtualClock final : public Clock {
   TimePoint deadline_ = TimePoint::max();
   int wakeups_ = 0;
 };
+
+// Stops `worker` and waits for its thread to end, which takes milliseconds. One that does not end
+// (a lost stop request) would hold the join in its destructor, and with it the whole run, until
+// the test runner gives up: the run ends here instead, saying why.
+void StopWorkerOrEndRun(Worker& worker);
 
 }  // namespace engine::testing

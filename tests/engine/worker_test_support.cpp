@@ -212,6 +212,10 @@ std::vector<Event> Shifted(std::vector<Event> events, Ms after, Ms shift, Ms end
   return out;
 }
 
+void WorkerTest::TearDown() {
+  if (worker) StopWorkerOrEndRun(*worker);
+}
+
 void WorkerTest::Create() {
   worker.emplace(running, platform, clock);
   clock.Settle();

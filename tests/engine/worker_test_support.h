@@ -108,6 +108,7 @@ std::string CaseName(std::string_view text);
 // Drives the real Worker under a VirtualClock; times are virtual milliseconds since creation.
 class WorkerTest : public ::testing::Test {
  protected:
+  void TearDown() override;
   void Create();
   void Unfreeze();
   void Freeze();

@@ -90,7 +90,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    form_.reset();  // stops the worker before the clock goes
+    if (Hilo) engine::testing::StopWorkerOrEndRun(*Hilo);
+    form_.reset();  // the worker has ended before its clock goes
     unit1::SetPlatformFactory(std::move(previousPlatform_));
     unit1::SetWorkerFactory(std::move(previousWorker_));
   }

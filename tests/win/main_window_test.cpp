@@ -322,13 +322,23 @@ TEST_F(MainWindowTest, TheHelpIconShowsItsHintAndTheHelpCursor) {
   RECT icon = f.Image4.BoundsRect();
   EXPECT_TRUE(::EqualRect(&ti.rect, &icon));
 
-  // The cursor over the icon is the help cursor; beside it, the arrow.
+  // The cursor over the icon is the help cursor; beside it, the arrow. The pointer stays where it
+  // is parked and the window moves so that the point lies under it.
+  const POINT pointer = tizmo_test::ParkedPointer();
   POINT over{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
   POINT beside{icon.left - 20, icon.bottom + 20};
   for (auto [at, expected] : {std::pair{over, IDC_HELP}, std::pair{beside, IDC_ARROW}}) {
     POINT screen = at;
     ::ClientToScreen(f.Panel1.Handle(), &screen);
-    ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+    RECT window;
+    ::GetWindowRect(f.Handle(), &window);
+    ASSERT_TRUE(::SetWindowPos(f.Handle(), nullptr, window.left + pointer.x - screen.x,
+                               window.top + pointer.y - screen.y, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    POINT now;
+    ASSERT_TRUE(::GetCursorPos(&now));
+    ASSERT_EQ(now.x, pointer.x);
+    ASSERT_EQ(now.y, pointer.y);
     ::SendMessageW(f.Panel1.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.Panel1.Handle()),
                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, expected));

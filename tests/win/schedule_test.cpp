@@ -95,7 +95,10 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
     SCOPED_TRACE(c.name);
     now_ = c.now;
     TFDaruzar& f = Open();
-    if (c.activeBefore) f.Activar();
+    if (c.activeBefore) {
+      f.Activar();
+      Settle();  // the worker's first key pair lands before the count is taken
+    }
     const std::size_t keys = seen_->KeyCount();
     Panel().FDesde = c.desde;
     Panel().FHasta = c.hasta;
@@ -148,6 +151,7 @@ TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
   EXPECT_EQ(panel.right, client.right - margin);
   EXPECT_EQ(panel.bottom, client.bottom - margin);
   f.Activar();
+  Settle();
   EXPECT_TRUE(Active());
   EXPECT_EQ(seen_->KeyCount(), 2u);
 }

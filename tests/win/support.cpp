@@ -44,6 +44,15 @@ void Pump(std::chrono::milliseconds window) {
   }
 }
 
+POINT ParkedPointer() {
+  return POINT{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
+}
+
+void ParkPointer() {
+  const POINT parked = ParkedPointer();
+  ASSERT_TRUE(::SetCursorPos(parked.x, parked.y));
+}
+
 std::wstring WindowText(HWND hwnd) {
   wchar_t buffer[256] = {};
   ::GetWindowTextW(hwnd, buffer, 256);

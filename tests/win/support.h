@@ -38,6 +38,14 @@ class MessageBoxes {
 // where another thread posts to our windows: it waits for messages, it does not poll.
 void Pump(std::chrono::milliseconds window = std::chrono::milliseconds(0));
 
+// Where the window tests keep the mouse pointer: the screen's bottom-right corner, where no test
+// window lies unless a test puts it there. The pointer is put there once, at the start, and never
+// moved again. Under Wine's virtual desktop every move of the pointer is also reported by the
+// desktop's own process, late and in its own time, and such a late report can undo a later move:
+// a test that needs the pointer over something moves the window under the pointer instead.
+POINT ParkedPointer();
+void ParkPointer();
+
 // The window's text, as a screen reader reads it.
 std::wstring WindowText(HWND hwnd);
 
