@@ -45,9 +45,7 @@ class Control : public Component {
   const std::wstring& Caption() const noexcept { return caption_; }
   void SetCaption(std::wstring_view caption);
 
-  // Designed bounds, at 96 DPI, relative to the parent's client area.
-  int Left() const noexcept { return left_; }
-  int Top() const noexcept { return top_; }
+  // Designed size, at 96 DPI.
   int Width() const noexcept { return width_; }
   int Height() const noexcept { return height_; }
   // Where the control is now, in pixels relative to the parent's client area (after DPI scaling,
