@@ -4,10 +4,12 @@
 #include <exception>
 
 #include "forms/Unit1.h"
+#include "ui/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // Before anything can load a DLL: system DLLs from System32 only, never the program's folder.
-  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Before anything can load a DLL: system DLLs from System32 only, never the program's folder
+  // (where the system can; Windows 7 without its update cannot, and the program still runs).
+  ui::LoadSystemDllsFromSystem32Only();
   try {
     ui::App().Initialize();
     ui::App().SetMainFormOnTaskBar(true);

@@ -17,6 +17,6 @@ const std::wstring_view kTextoAyuda =
 }  // namespace uayuda
 
 TFAyuda::TFAyuda(ui::Component* AOwner)
-    : ui::Form(AOwner, uayuda_layout::kFormulario, *this), Label1(Find<ui::Label>(L"Label1")) {
+    : ui::Form(AOwner, uayuda_layout::kFormulario), Label1(Find<ui::Label>(L"Label1")) {
   Label1.SetCaption(uayuda::kTextoAyuda);
 }

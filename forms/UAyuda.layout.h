@@ -9,7 +9,7 @@ namespace uayuda_layout {
 inline constexpr ui::FontSpec kTahomaNatural{
     .name = L"Tahoma", .height = -11, .quality = ui::FontQuality::ClearTypeNatural};
 
-inline constexpr ui::ControlLayout<TFAyuda> kControles[] = {
+inline const ui::ControlLayout kControles[] = {
     {.kind = ui::Kind::Label,
      .name = L"Label1",
      .left = 9,
@@ -23,7 +23,7 @@ inline constexpr ui::ControlLayout<TFAyuda> kControles[] = {
      .autoSize = false},
 };
 
-inline constexpr ui::FormLayout<TFAyuda> kFormulario{
+inline const ui::FormLayout kFormulario{
     .caption = L"Ayuda del Tizmo vorneo",
     .clientWidth = 226,
     .clientHeight = 212,

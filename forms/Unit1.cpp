@@ -40,7 +40,7 @@ WorkerFactory SetWorkerFactory(WorkerFactory factory) {
 }  // namespace unit1
 
 TFDaruzar::TFDaruzar(ui::Component* AOwner)
-    : ui::Form(AOwner, unit1_layout::kFormulario, *this),
+    : ui::Form(AOwner, unit1_layout::kFormulario),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Panel2(Find<ui::Panel>(L"Panel2")),
       Image1(Find<ui::Image>(L"Image1")),

@@ -17,7 +17,7 @@ inline constexpr ui::PictureSource kMascota{ui::PictureFormat::Png, L"MASCOTA"};
 inline constexpr ui::PictureSource kLuz{ui::PictureFormat::Png, L"LUZ"};
 inline constexpr ui::PictureSource kAyuda{ui::PictureFormat::Bmp, L"AYUDA"};
 
-inline constexpr ui::ControlLayout<TFDaruzar> kControles[] = {
+inline const ui::ControlLayout kControles[] = {
     {.kind = ui::Kind::Panel,
      .name = L"Panel1",
      .left = 182,
@@ -121,7 +121,7 @@ inline constexpr ui::ControlLayout<TFDaruzar> kControles[] = {
      .onTimer = &TFDaruzar::Timer1Timer},
 };
 
-inline constexpr ui::FormLayout<TFDaruzar> kFormulario{
+inline const ui::FormLayout kFormulario{
     .caption = L"Tizmo Vorneo",
     .clientWidth = 427,
     .clientHeight = 180,

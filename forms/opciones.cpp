@@ -25,7 +25,7 @@ bool DentroDeVentana(double now, double desde, double hasta) {
 }  // namespace opciones
 
 TFOpciones::TFOpciones(ui::Component* AOwner)
-    : ui::Frame(AOwner, opciones_layout::kMarco, *this),
+    : ui::Frame(AOwner, opciones_layout::kMarco),
       TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
       TimePicker2(Find<ui::TimePicker>(L"TimePicker2")),
       Label1(Find<ui::Label>(L"Label1")),

@@ -9,7 +9,7 @@ namespace opciones_layout {
 
 inline constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
 
-inline constexpr ui::ControlLayout<TFOpciones> kControles[] = {
+inline const ui::ControlLayout kControles[] = {
     {.kind = ui::Kind::TimePicker,
      .name = L"TimePicker1",
      .left = 77,
@@ -73,7 +73,7 @@ inline constexpr ui::ControlLayout<TFOpciones> kControles[] = {
      .onClick = &TFOpciones::BDeshabilitarClick},
 };
 
-inline constexpr ui::FrameLayout<TFOpciones> kMarco{
+inline const ui::FrameLayout kMarco{
     .width = 422,
     .height = 197,
     .align = ui::Align::Client,

@@ -6,15 +6,11 @@
 
 namespace ui {
 
-Button::Button(Component* owner, Container* parent, const detail::ControlSpec& desc)
-    : WinControl(owner, parent, desc),
-      cancel_(desc.cancel),
-      default_(desc.isDefault),
-      wordWrap_(desc.wordWrap) {}
+Button::Button(Component* owner, Container* parent, const ControlLayout& desc)
+    : WinControl(owner, parent, desc), cancel_(desc.cancel), wordWrap_(desc.wordWrap) {}
 
 HWND Button::CreateHandle(HWND parent, const RECT& pixels) {
-  DWORD style =
-      WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON;
   if (wordWrap_) style |= BS_MULTILINE;
   return Check(::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(), style, pixels.left, pixels.top,
                                  pixels.right - pixels.left, pixels.bottom - pixels.top, parent,

@@ -1,16 +1,15 @@
 // A push button: the system's BUTTON control. A cancel button is pressed by Esc anywhere in its
-// form (also when no control has the focus); a default button by Enter.
+// form (also when no control has the focus).
 #pragma once
 
-#include "ui/component.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Button : public WinControl {
  public:
-  Button(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Button(Component* owner, Container* parent, const ControlLayout& desc);
   bool Cancel() const noexcept { return cancel_; }
-  bool Default() const noexcept { return default_; }
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
@@ -18,7 +17,6 @@ class Button : public WinControl {
 
  private:
   bool cancel_;
-  bool default_;
   bool wordWrap_;
 };
 

@@ -2,6 +2,8 @@
 // One source for the whole program, which tests replace with a clock of their own.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 namespace ui {
@@ -11,5 +13,9 @@ double Time();
 using TimeSource = std::function<double()>;
 // Replaces the clock; returns the one it replaces. An empty source restores the system's.
 TimeSource SetTimeSource(TimeSource source);
+
+// Time of day <-> SYSTEMTIME's clock fields (the date fields are left as they are).
+void TimeOfDayToSystemTime(double time, SYSTEMTIME& st);
+double SystemTimeToTimeOfDay(const SYSTEMTIME& st);
 
 }  // namespace ui

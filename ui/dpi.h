@@ -1,4 +1,9 @@
 // Layout values are given at 96 dots per inch and scaled once to the window's DPI.
+//
+// The DPI functions of Windows 10 (and SetDefaultDllDirectories, which Windows 7 has only with an
+// update) are looked up at run time, here and nowhere else: a static import of any of them would
+// make the loader refuse the program on the older systems its manifest names. Where one is
+// missing, the classic call stands in; the manifest has set the awareness already.
 #pragma once
 
 #include <windows.h>
@@ -11,5 +16,25 @@ inline constexpr UINT kDesignDpi = 96;
 inline int Scale(int value, UINT dpi) {
   return ::MulDiv(value, static_cast<int>(dpi), kDesignDpi);
 }
+
+// GetDpiForSystem, or the screen's LOGPIXELSX.
+UINT SystemDpi();
+// GetDpiForWindow, or the system DPI (before Windows 10 every window has it).
+UINT WindowDpi(HWND hwnd);
+// AdjustWindowRectExForDpi, or AdjustWindowRectEx (whose metrics are the system DPI's).
+void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
+// GetSystemMetricsForDpi, or GetSystemMetrics.
+int SystemMetricForDpi(int index, UINT dpi);
+// SetProcessDpiAwarenessContext(per-monitor v2) where it exists. It fails when the manifest has
+// set the awareness (and always under Wine 8), which is fine. Returns whether it succeeded.
+bool RequestPerMonitorAwareness();
+// SetDefaultDllDirectories(System32 only) where it exists; returns whether it was applied.
+bool LoadSystemDllsFromSystem32Only();
+
+// How the functions above are found: GetProcAddress unless a test puts a look-up of its own in
+// its place (one that returns nullptr makes the fallbacks run). Returns the one it replaces;
+// nullptr restores GetProcAddress.
+using ProcLookup = FARPROC (*)(HMODULE module, const char* name);
+ProcLookup SetProcLookup(ProcLookup lookup) noexcept;
 
 }  // namespace ui

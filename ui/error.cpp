@@ -1,6 +1,26 @@
 #include "ui/error.h"
 
+#include <utility>
+
+#include "ui/message_box.h"
+
 namespace ui {
+namespace {
+
+ExceptionReporter& ReporterInUse() {
+  static ExceptionReporter reporter;
+  return reporter;
+}
+
+void Report(const std::exception* e) {
+  if (const ExceptionReporter& reporter = ReporterInUse()) {
+    reporter(e);
+  } else {
+    ShowMessageBox(nullptr, e ? Widen(e->what()) : std::wstring(), L"", MB_OK | MB_ICONERROR);
+  }
+}
+
+}  // namespace
 
 Error::Error(const std::string& what, unsigned long code)
     : std::runtime_error(code ? what + " (error " + std::to_string(code) + ")" : what),
@@ -14,10 +34,6 @@ void CheckHr(HRESULT hr, const char* what) {
   if (FAILED(hr)) throw Error(std::string(what) + " failed", static_cast<unsigned long>(hr));
 }
 
-void Post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (!::PostMessageW(hwnd, msg, wparam, lparam)) ThrowLastError("PostMessageW");
-}
-
 std::wstring Widen(const char* utf8) {
   if (!utf8 || !*utf8) return {};
   int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
@@ -26,6 +42,26 @@ std::wstring Widen(const char* utf8) {
   ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
   out.resize(static_cast<size_t>(n - 1));
   return out;
+}
+
+std::string Narrow(std::wstring_view text) {
+  std::string out;
+  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
+  return std::exchange(ReporterInUse(), std::move(reporter));
+}
+
+void ReportCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Report(&e);
+  } catch (...) {
+    Report(nullptr);
+  }
 }
 
 }  // namespace ui

@@ -1,11 +1,14 @@
-// The layer's one error policy: a failed Create*/Register*/Post*/COM call throws ui::Error; the
-// application shows it (Application::ShowException) — at start-up, and for every event handler.
+// The layer's one error policy: a failed Create*/Register*/COM call throws ui::Error, and an
+// exception that escapes an event handler is reported here, where the application shows it.
 #pragma once
 
 #include <windows.h>
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -32,10 +35,17 @@ T Check(T value, const char* what) {
 // Throws ui::Error when `hr` is a failure.
 void CheckHr(HRESULT hr, const char* what);
 
-// PostMessageW that throws when the message cannot be queued.
-void Post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-
 // UTF-8 (exception texts) to UTF-16 (what windows show).
 std::wstring Widen(const char* utf8);
+// A name for an exception text: ASCII kept, anything else as '?'.
+std::string Narrow(std::wstring_view text);
+
+// Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind). The
+// application installs its own; until then a plain error box shows the text.
+using ExceptionReporter = std::function<void(const std::exception* e)>;
+// Returns the reporter it replaces.
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
+// Inside a catch block: reports the exception being handled.
+void ReportCurrentException();
 
 }  // namespace ui

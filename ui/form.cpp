@@ -2,71 +2,56 @@
 
 #include <commctrl.h>
 
-#include <functional>
+#include <vector>
 
-#include "ui/application.h"
+#include "ui/builder.h"
 #include "ui/button.h"
 #include "ui/dpi.h"
+#include "ui/error.h"
 
 namespace ui {
+
+Form* Form::main_ = nullptr;
+
 namespace {
 
-detail::ControlSpec AsControl(const detail::FormSpec& desc) {
-  detail::ControlSpec c;
-  c.name = L"";
-  c.caption = desc.caption;
-  c.width = desc.clientWidth;
-  c.height = desc.clientHeight;
-  c.color = desc.color;
-  c.bevel = Bevel::None;
-  c.visible = false;  // shown by Run or ShowModal
-  return c;
+ControlLayout AsControl(const FormLayout& layout) {
+  return ControlLayout{.width = layout.clientWidth,
+                       .height = layout.clientHeight,
+                       .caption = layout.caption,
+                       .color = layout.color,
+                       .bevel = Bevel::None,
+                       .visible = false};  // shown by Run or ShowModal
 }
 
-Button* FindButton(const Container& container, bool (Button::*which)() const noexcept) {
+Button* FindCancelButton(const Container& container) {
   for (Control* c : container.Controls()) {
-    if (auto* b = dynamic_cast<Button*>(c); b && (b->*which)()) return b;
+    if (auto* b = dynamic_cast<Button*>(c); b && b->Cancel()) return b;
     if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Button* b = FindButton(*inner, which)) return b;
+      if (Button* b = FindCancelButton(*inner)) return b;
     }
   }
   return nullptr;
 }
 
-struct DisableOthers {
-  HWND keep;
-  std::vector<HWND>* disabled;
-};
-
-BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM param) {
-  auto* data = reinterpret_cast<DisableOthers*>(param);
-  if (hwnd != data->keep && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
-    ::EnableWindow(hwnd, FALSE);
-    data->disabled->push_back(hwnd);
-  }
-  return TRUE;
-}
-
 }  // namespace
 
-Form::Form(Component* owner, detail::FormSpec desc,
-           const std::vector<detail::ControlSpec>& controls)
-    : Container(owner, nullptr, AsControl(desc)), spec_(std::move(desc)) {
-  OnClose = std::move(spec_.onClose);
-  spec_.onClose = nullptr;
-  SetOwnFont(&spec_.font);
-  App().Initialize();
-  Build(*this, controls);
+Form::Form(Component* owner, const FormLayout& layout)
+    : Container(owner, nullptr, AsControl(layout)),
+      OnClose(layout.onClose.Bind(*this)),
+      layout_(layout) {
+  SetOwnFont(&layout_.font);
+  BuildControls(*this, layout_.controls);
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a
   // monitor of another DPI it is resized before anyone sees it.
-  const UINT guess = ::GetDpiForSystem();
+  const UINT guess = SystemDpi();
   ApplyDpi(guess);
   const RECT wr = WindowRect(guess);
   HWND ownerWindow = nullptr;
   if (auto* ownerForm = dynamic_cast<Form*>(owner)) ownerWindow = ownerForm->Handle();
-  HWND hwnd = CreateContainerWindow(ExStyle(), Style(), ownerWindow, wr, spec_.caption);
-  const UINT dpi = ::GetDpiForWindow(hwnd);
+  HWND hwnd = CreateContainerWindow(ExStyle(), Style(), ownerWindow, wr, layout_.caption);
+  const UINT dpi = WindowDpi(hwnd);
   if (dpi != guess) {
     ApplyDpi(dpi);
     const RECT r = WindowRect(dpi);
@@ -74,38 +59,48 @@ Form::Form(Component* owner, detail::FormSpec desc,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
   FitClient(dpi);
-  tooltip_ = Check(
-      ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, App().Instance(), nullptr),
-      "CreateWindowExW(tooltips)");
+  tooltip_ = Check(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr),
+                   "CreateWindowExW(tooltips)");
   SetIcons();
   Realized();
 }
 
 Form::~Form() {
-  App().Forget(*this);
+  if (main_ == this) main_ = nullptr;
   // Destroyed here so that the form's own handlers see it go.
   if (HWND hwnd = Handle()) ::DestroyWindow(hwnd);
 }
 
+Form* Form::Main() noexcept {
+  return main_;
+}
+
+void Form::BecomeMain() noexcept {
+  main_ = this;
+}
+
+Form* Form::FromWindow(HWND hwnd) noexcept {
+  return hwnd ? dynamic_cast<Form*>(Container::FromHandle(::GetAncestor(hwnd, GA_ROOT))) : nullptr;
+}
 DWORD Form::Style() const noexcept {
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-  if (spec_.borderStyle == BorderStyle::ToolWindow) return style | WS_SYSMENU;
-  if (spec_.borderIcons & biSystemMenu) style |= WS_SYSMENU;
-  if (spec_.borderIcons & biMinimize) style |= WS_MINIMIZEBOX;
-  if (spec_.borderIcons & biMaximize) style |= WS_MAXIMIZEBOX;
+  if (layout_.borderStyle == BorderStyle::ToolWindow) return style | WS_SYSMENU;
+  if (layout_.borderIcons & biSystemMenu) style |= WS_SYSMENU;
+  if (layout_.borderIcons & biMinimize) style |= WS_MINIMIZEBOX;
   return style;
 }
 
 DWORD Form::ExStyle() const noexcept {
   DWORD ex = WS_EX_CONTROLPARENT;
-  if (spec_.borderStyle == BorderStyle::ToolWindow) ex |= WS_EX_TOOLWINDOW;
+  if (layout_.borderStyle == BorderStyle::ToolWindow) ex |= WS_EX_TOOLWINDOW;
   return ex;
 }
 
 SIZE Form::DesignedClientSize() const noexcept {
-  return SIZE{spec_.clientWidth, spec_.clientHeight};
+  return SIZE{layout_.clientWidth, layout_.clientHeight};
 }
 
 HWND Form::CreateHandle(HWND, const RECT&) {
@@ -114,18 +109,18 @@ HWND Form::CreateHandle(HWND, const RECT&) {
 }
 
 RECT Form::WindowRect(UINT dpi) const {
-  RECT r{0, 0, Scale(spec_.clientWidth, dpi), Scale(spec_.clientHeight, dpi)};
-  ::AdjustWindowRectExForDpi(&r, Style(), FALSE, ExStyle(), dpi);
+  RECT r{0, 0, Scale(layout_.clientWidth, dpi), Scale(layout_.clientHeight, dpi)};
+  AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
-  POINT at{spec_.left, spec_.top};
-  if (spec_.position != Position::Designed) {
+  POINT at{layout_.left, layout_.top};
+  if (layout_.position != Position::Designed) {
     RECT around{};
-    const Form* main = App().MainForm();
+    const Form* main = Main();
     const auto* ownerForm = dynamic_cast<const Form*>(Owner());
-    if (spec_.position == Position::MainFormCenter && main && main != this && main->Handle()) {
+    if (main && main != this && main->Handle()) {
       ::GetWindowRect(main->Handle(), &around);
-    } else if (spec_.position == Position::MainFormCenter && ownerForm && ownerForm->Handle()) {
+    } else if (ownerForm && ownerForm->Handle()) {
       ::GetWindowRect(ownerForm->Handle(), &around);
     } else {
       ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
@@ -141,29 +136,29 @@ void Form::FitClient(UINT dpi) {
   RECT client, window;
   ::GetClientRect(hwnd, &client);
   ::GetWindowRect(hwnd, &window);
-  const int dx = Scale(spec_.clientWidth, dpi) - client.right;
-  const int dy = Scale(spec_.clientHeight, dpi) - client.bottom;
+  const int dx = Scale(layout_.clientWidth, dpi) - client.right;
+  const int dy = Scale(layout_.clientHeight, dpi) - client.bottom;
   if (dx == 0 && dy == 0) return;
   ::SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + dx,
                  window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetIcons() {
-  if (spec_.borderStyle == BorderStyle::ToolWindow) return;
-  HINSTANCE instance = App().Instance();
+  if (layout_.borderStyle == BorderStyle::ToolWindow) return;
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
   if (!::FindResourceW(instance, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */)) return;
   const UINT dpi = Dpi();
   auto load = [&](int cx, int cy) {
     return UniqueIcon(
         static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, cx, cy, 0)));
   };
-  if (UniqueIcon big = load(::GetSystemMetricsForDpi(SM_CXICON, dpi),
-                            ::GetSystemMetricsForDpi(SM_CYICON, dpi))) {
+  if (UniqueIcon big =
+          load(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     bigIcon_ = std::move(big);  // the one it replaces is destroyed only now, unused
   }
-  if (UniqueIcon small = load(::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
-                              ::GetSystemMetricsForDpi(SM_CYSMICON, dpi))) {
+  if (UniqueIcon small =
+          load(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     smallIcon_ = std::move(small);
   }
@@ -180,7 +175,7 @@ void Form::VisibleChanged() {
   if (first) {
     placed_ = true;
     // Centred placement is worked out now, against where the main form is at this moment.
-    if (spec_.position != Position::Designed) {
+    if (layout_.position != Position::Designed) {
       const RECT r = WindowRect(Dpi());
       ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -200,90 +195,7 @@ void Form::FocusFirst() {
 }
 
 Button* Form::CancelButton() const noexcept {
-  return FindButton(*this, &Button::Cancel);
-}
-Button* Form::DefaultButton() const noexcept {
-  return FindButton(*this, &Button::Default);
-}
-
-void Form::Close() {
-  if (!Handle()) return;
-  if (modal_) {
-    modalResult_ = mrCancel;  // ShowModal's loop runs OnClose
-    return;
-  }
-  CloseAction action = CloseAction::caHide;
-  if (OnClose) OnClose(*this, action);
-  Carry(action);
-}
-
-void Form::Carry(CloseAction action) {
-  HWND hwnd = Handle();
-  if (!hwnd) return;
-  switch (action) {
-    case CloseAction::caNone:
-      return;
-    case CloseAction::caMinimize:
-      ::ShowWindow(hwnd, SW_MINIMIZE);
-      return;
-    case CloseAction::caHide:
-      if (App().MainForm() == this) {
-        ::DestroyWindow(hwnd);  // hiding the main form ends the application
-      } else {
-        Hide();
-      }
-      return;
-    case CloseAction::caFree:
-      ::DestroyWindow(hwnd);
-      App().Release(*this);
-      return;
-  }
-}
-
-int Form::ShowModal() {
-  HWND hwnd = Handle();
-  if (!hwnd || modal_ || Visible()) throw Error("ShowModal: the form is already shown", 0);
-  std::vector<HWND> disabled;
-  DisableOthers data{hwnd, &disabled};
-  ::EnumThreadWindows(::GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&data));
-  modal_ = true;
-  modalResult_ = mrNone;
-  CloseAction action = CloseAction::caHide;
-  try {
-    Show();
-    for (;;) {
-      if (!App().HandleMessage(true)) {
-        // The application is ending: leave the quit request for the outer loop.
-        ::PostQuitMessage(0);
-        modalResult_ = mrCancel;
-        break;
-      }
-      if (!Handle()) break;
-      if (modalResult_ != mrNone) {
-        action = CloseAction::caHide;
-        if (OnClose) OnClose(*this, action);
-        if (action != CloseAction::caNone) break;
-        modalResult_ = mrNone;
-      }
-    }
-  } catch (...) {
-    for (HWND w : disabled) ::EnableWindow(w, TRUE);
-    modal_ = false;
-    throw;
-  }
-  // Enable the others before hiding, so that the activation goes back to the owner.
-  for (HWND w : disabled) {
-    if (::IsWindow(w)) ::EnableWindow(w, TRUE);
-  }
-  modal_ = false;
-  if (Handle()) {
-    if (action == CloseAction::caFree) {
-      Carry(action);
-    } else {
-      Hide();
-    }
-  }
-  return modalResult_;
+  return FindCancelButton(*this);
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
@@ -293,17 +205,6 @@ bool Form::PreTranslateMessage(MSG& msg) {
     if (Button* cancel = CancelButton(); cancel && cancel->Showing() && cancel->Enabled()) {
       cancel->Click();
       return true;
-    }
-  }
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-    HWND focus = ::GetFocus();
-    const bool onButton = focus && (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
-                                    (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
-    if (!onButton) {
-      if (Button* def = DefaultButton(); def && def->Showing() && def->Enabled()) {
-        def->Click();
-        return true;
-      }
     }
   }
   return ::IsDialogMessageW(hwnd, &msg) != FALSE;
@@ -316,7 +217,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       Close();
       return 0;
     case WM_DESTROY:
-      App().FormDestroyed(*this);
+      if (Main() == this) ::PostQuitMessage(0);  // the application ends with its main form
       break;
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {
@@ -346,8 +247,8 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_GETDPISCALEDSIZE: {
       // Keep the client area exactly at its designed size for the new DPI.
       const UINT dpi = static_cast<UINT>(wparam);
-      RECT r{0, 0, Scale(spec_.clientWidth, dpi), Scale(spec_.clientHeight, dpi)};
-      ::AdjustWindowRectExForDpi(&r, Style(), FALSE, ExStyle(), dpi);
+      RECT r{0, 0, Scale(layout_.clientWidth, dpi), Scale(layout_.clientHeight, dpi)};
+      AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
       auto* size = reinterpret_cast<SIZE*>(lparam);
       size->cx = r.right - r.left;
       size->cy = r.bottom - r.top;

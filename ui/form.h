@@ -1,95 +1,66 @@
 // A top-level window built from a FormLayout: caption, client size at 96 DPI (kept at every DPI),
-// placement, border, colour, font, close event with close actions, and modal display.
+// placement, border, colour, font, close event with close actions, and modal display; and the
+// message loop's one step, which the application and modal display share.
 //
 //   class TFAyuda : public ui::Form {
 //    public:
-//     explicit TFAyuda(ui::Component* AOwner);  // : ui::Form(AOwner, kLayout, *this),
-//     Label1(Find…)
+//     explicit TFAyuda(ui::Component* AOwner);  // : ui::Form(AOwner, kLayout), Label1(Find…)
 //   };
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
-#include <vector>
-
-#include "ui/container.h"
+#include "ui/handle.h"
+#include "ui/layout.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Button;
 
-enum class CloseAction {
-  caNone,      // stay open
-  caHide,      // hide (the default; for the main form it also ends the application)
-  caFree,      // destroy the window and free the form
-  caMinimize,  // minimise instead
-};
-
-enum ModalResult : int { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
-
-using CloseEvent = std::function<void(Component& Sender, CloseAction& Action)>;
-
-namespace detail {
-struct FormSpec {
-  const wchar_t* caption = L"";
-  int clientWidth = 0, clientHeight = 0;
-  Position position = Position::Designed;
-  int left = 0, top = 0;
-  BorderStyle borderStyle = BorderStyle::Single;
-  unsigned borderIcons = biSystemMenu | biMinimize;
-  Color color = Color::BtnFace;
-  FontSpec font{};
-  CloseEvent onClose;
-};
-}  // namespace detail
+enum ModalResult : int { mrNone = 0, mrCancel = IDCANCEL };
 
 class Form : public Container {
  public:
-  // Builds the window (hidden) and its controls from `layout`, binding its handlers to `self`.
-  template <class F>
-  Form(Component* owner, const FormLayout<F>& layout, F& self)
-      : Form(owner,
-             detail::FormSpec{
-                 layout.caption, layout.clientWidth, layout.clientHeight, layout.position,
-                 layout.left, layout.top, layout.borderStyle, layout.borderIcons, layout.color,
-                 layout.font,
-                 layout.onClose ? CloseEvent([h = layout.onClose, &self](
-                                                 Component& s, CloseAction& a) { (self.*h)(s, a); })
-                                : CloseEvent()},
-             detail::Bind(layout.controls, self)) {}
+  // Builds the window (hidden) and its controls from `layout`, whose handlers are members of the
+  // derived class. The layout is copied; what it points to (its controls, fonts) must outlive the
+  // form, as the layout tables do.
+  Form(Component* owner, const FormLayout& layout);
   ~Form() override;
 
   // Show()/Hide() (from Control) show and hide the window; the first showing places it as the
   // layout says and activates it.
 
-  // Asks to close, as the close box does: runs OnClose and carries out its action.
+  // Asks to close, as the close box does: runs OnClose and carries out its action. While a modal
+  // display runs (and this form is not it), the display is ended first and this form closes once
+  // the code that showed it has returned.
   void Close();
   // Shows the form modally: the other forms of the program are disabled until it closes, then
-  // re-enabled. Returns the modal result (mrCancel when closed by its close box).
+  // re-enabled. Returns mrCancel.
   int ShowModal();
-  int GetModalResult() const noexcept { return modalResult_; }
-  void SetModalResult(int result) noexcept { modalResult_ = result; }
-  bool Modal() const noexcept { return modal_; }
 
-  // The button that Esc presses, if the layout has one; the button Enter presses.
+  // The button that Esc presses, if the layout has one.
   Button* CancelButton() const noexcept;
-  Button* DefaultButton() const noexcept;
 
   // Keyboard handling for a message bound for this form or one of its controls: Esc presses the
   // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN), Tab moves
-  // between controls (IsDialogMessage). Returns true when it handled the message.
+  // between controls and Enter or Space presses the focused button (IsDialogMessage). Returns true
+  // when it handled the message.
   bool PreTranslateMessage(MSG& msg);
 
   // The tooltip control that shows the hints of this form's controls.
-  HWND Tooltip() const noexcept { return tooltip_; }
+  HWND Tooltip() const noexcept override { return tooltip_; }
   // Our form whose window is `hwnd` or contains it; nullptr for other windows.
   static Form* FromWindow(HWND hwnd) noexcept;
+
+  // The program's main form (the application makes its first form the main one): closing it ends
+  // the message loop, and MainFormCenter centres the other forms on it.
+  static Form* Main() noexcept;
+  void BecomeMain() noexcept;
 
   CloseEvent OnClose;
 
  protected:
-  Form(Component* owner, detail::FormSpec desc, const std::vector<detail::ControlSpec>& controls);
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
   SIZE DesignedClientSize() const noexcept override;
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
@@ -104,9 +75,10 @@ class Form : public Container {
   void FitClient(UINT dpi);
   void SetIcons();
   void FocusFirst();
+  CloseAction ModalLoop();
   void Carry(CloseAction action);
 
-  detail::FormSpec spec_;
+  FormLayout layout_;
   int modalResult_ = mrNone;
   bool modal_ = false;
   bool placed_ = false;
@@ -114,6 +86,14 @@ class Form : public Container {
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
+
+  static Form* main_;
 };
+
+// Handles one message (waiting for it if `wait`): its form's keyboard handling first, then the
+// window's; an exception that escapes is reported. Once no modal display runs, forms closed with
+// caFree are freed after the message, and forms asked to close during the display close. Returns
+// false when there was no message, or it was WM_QUIT.
+bool PumpMessage(bool wait);
 
 }  // namespace ui

@@ -1,35 +1,33 @@
 #include "ui/frame.h"
 
+#include "ui/builder.h"
 #include "ui/dpi.h"
 
 namespace ui {
 namespace {
-detail::ControlSpec AsControl(const detail::FrameSpec& desc) {
-  detail::ControlSpec c;
-  c.left = desc.left;
-  c.top = desc.top;
-  c.width = desc.width;
-  c.height = desc.height;
-  c.visible = desc.visible;
-  c.tabOrder = desc.tabOrder;
-  c.color = desc.color;
-  c.font = desc.font;
-  c.bevel = Bevel::None;
-  return c;
+
+ControlLayout AsControl(const FrameLayout& layout) {
+  return ControlLayout{.left = layout.left,
+                       .top = layout.top,
+                       .width = layout.width,
+                       .height = layout.height,
+                       .font = layout.font,
+                       .color = layout.color,
+                       .bevel = Bevel::None,
+                       .visible = layout.visible,
+                       .tabOrder = layout.tabOrder};
 }
+
 }  // namespace
 
-Frame::Frame(Component* owner, detail::FrameSpec desc,
-             const std::vector<detail::ControlSpec>& controls)
-    : Container(owner, nullptr, AsControl(desc)), spec_(desc) {
-  Build(*this, controls);
+Frame::Frame(Component* owner, const FrameLayout& layout)
+    : Container(owner, nullptr, AsControl(layout)), layout_(layout) {
+  BuildControls(*this, layout_.controls);
 }
 
 void Frame::SetParent(Container& parent) {
   if (Parent() == &parent) return;
-  if (Parent()) Parent()->RemoveChild(*this);
-  parent_ = &parent;
-  parent.AddChild(*this);
+  MoveTo(parent);
   if (HWND hwnd = Handle()) {
     ::SetParent(hwnd, parent.Handle());
     ApplyDpi(parent.Dpi());
@@ -49,19 +47,19 @@ HWND Frame::CreateHandle(HWND parent, const RECT& pixels) {
 }
 
 RECT Frame::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
-  if (spec_.align != Align::Client) return Container::Arrange(client, designed, dpi);
+  if (layout_.align != Align::Client) return Container::Arrange(client, designed, dpi);
   RECT r = client;
-  if (spec_.alignWithMargins) {
-    r.left += Scale(spec_.margins.left, dpi);
-    r.top += Scale(spec_.margins.top, dpi);
-    r.right -= Scale(spec_.margins.right, dpi);
-    r.bottom -= Scale(spec_.margins.bottom, dpi);
+  if (layout_.alignWithMargins) {
+    r.left += Scale(layout_.margins.left, dpi);
+    r.top += Scale(layout_.margins.top, dpi);
+    r.right -= Scale(layout_.margins.right, dpi);
+    r.bottom -= Scale(layout_.margins.bottom, dpi);
   }
   return r;
 }
 
 SIZE Frame::DesignedClientSize() const noexcept {
-  return SIZE{spec_.width, spec_.height};
+  return SIZE{layout_.width, layout_.height};
 }
 
 }  // namespace ui

@@ -50,17 +50,7 @@ HFONT FontFor(const FontSpec& desc, UINT dpi) {
 }
 
 HCURSOR CursorFor(Cursor cursor) {
-  switch (cursor) {
-    case Cursor::Arrow:
-      return ::LoadCursorW(nullptr, IDC_ARROW);
-    case Cursor::Help:
-      return ::LoadCursorW(nullptr, IDC_HELP);
-    case Cursor::HandPoint:
-      return ::LoadCursorW(nullptr, IDC_HAND);
-    case Cursor::Default:
-      break;
-  }
-  return nullptr;
+  return cursor == Cursor::Help ? ::LoadCursorW(nullptr, IDC_HELP) : nullptr;
 }
 
 }  // namespace ui

@@ -22,9 +22,6 @@ enum class Charset : BYTE {
 
 enum class FontQuality : BYTE {
   Default = DEFAULT_QUALITY,
-  Antialiased = ANTIALIASED_QUALITY,
-  NonAntialiased = NONANTIALIASED_QUALITY,
-  ClearType = CLEARTYPE_QUALITY,
   ClearTypeNatural = CLEARTYPE_NATURAL_QUALITY,
 };
 
@@ -42,9 +39,7 @@ HFONT FontFor(const FontSpec& desc, UINT dpi);
 
 enum class Cursor {
   Default,  // the parent's, normally the arrow
-  Arrow,
-  Help,  // IDC_HELP
-  HandPoint,
+  Help,     // IDC_HELP
 };
 
 // The shared system cursor; nullptr for Cursor::Default.

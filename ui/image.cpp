@@ -6,7 +6,7 @@
 
 namespace ui {
 namespace {
-detail::ControlSpec SizedToPicture(detail::ControlSpec desc, const Picture* picture) {
+ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
   if (desc.autoSize && picture) {
     desc.width = picture->Width();
     desc.height = picture->Height();
@@ -15,23 +15,15 @@ detail::ControlSpec SizedToPicture(detail::ControlSpec desc, const Picture* pict
 }
 }  // namespace
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
     : Image(owner, parent, desc, Picture::Load(desc.picture)) {}
 
-Image::Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc,
              std::shared_ptr<const Picture> picture)
     : Control(owner, parent, SizedToPicture(desc, picture.get())),
       picture_(std::move(picture)),
-      stretch_(desc.stretch),
       proportional_(desc.proportional),
-      center_(desc.center),
-      transparent_(desc.transparent),
       colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
-
-void Image::SetPicture(std::shared_ptr<const Picture> picture) {
-  picture_ = std::move(picture);
-  Invalidate();
-}
 
 RECT Image::PictureRect() const noexcept {
   const RECT bounds = BoundsRect();
@@ -39,10 +31,10 @@ RECT Image::PictureRect() const noexcept {
   const int boxW = bounds.right - bounds.left;
   const int boxH = bounds.bottom - bounds.top;
   const UINT dpi = Dpi();
-  // The picture's own size at this DPI; stretched or fitted to the control if asked.
+  // The picture's own size at this DPI; fitted into the control if asked and larger.
   int w = Scale(picture_->Width(), dpi);
   int h = Scale(picture_->Height(), dpi);
-  if (proportional_ && (stretch_ || w > boxW || h > boxH)) {
+  if (proportional_ && (w > boxW || h > boxH)) {
     // Fit inside the box keeping the aspect ratio (64-bit products: no overflow).
     if (static_cast<long long>(boxW) * picture_->Height() <=
         static_cast<long long>(boxH) * picture_->Width()) {
@@ -52,17 +44,8 @@ RECT Image::PictureRect() const noexcept {
       h = boxH;
       w = static_cast<int>(static_cast<long long>(boxH) * picture_->Width() / picture_->Height());
     }
-  } else if (stretch_) {
-    w = boxW;
-    h = boxH;
   }
-  int x = bounds.left;
-  int y = bounds.top;
-  if (center_) {
-    x += (boxW - w) / 2;
-    y += (boxH - h) / 2;
-  }
-  return RECT{x, y, x + std::max(w, 0), y + std::max(h, 0)};
+  return RECT{bounds.left, bounds.top, bounds.left + std::max(w, 0), bounds.top + std::max(h, 0)};
 }
 
 void Image::Draw(HDC dc) {

@@ -1,21 +1,18 @@
-// A windowless picture, painted by its parent: PNG with alpha or 24-bit BMP, scaled (stretched or
-// proportionally) with a good filter once per size, drawn transparently where asked.
+// A windowless picture, painted by its parent: PNG with alpha or 24-bit BMP at its own size or
+// fitted proportionally, scaled with a good filter once per size, drawn transparently where asked.
 #pragma once
 
 #include <memory>
 
-#include "ui/component.h"
 #include "ui/picture.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Image : public Control {
  public:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Image(Component* owner, Container* parent, const ControlLayout& desc);
 
-  const Picture* CurrentPicture() const noexcept { return picture_.get(); }
-  bool Transparent() const noexcept { return transparent_; }
-  void SetPicture(std::shared_ptr<const Picture> picture);
   // Where the picture is drawn within the control, in the parent's pixels.
   RECT PictureRect() const noexcept;
 
@@ -23,14 +20,12 @@ class Image : public Control {
   void Draw(HDC dc) override;
 
  private:
-  Image(Component* owner, Container* parent, const detail::ControlSpec& desc,
+  Image(Component* owner, Container* parent, const ControlLayout& desc,
         std::shared_ptr<const Picture> picture);
 
   std::shared_ptr<const Picture> picture_;
-  bool stretch_;
   bool proportional_;
-  bool center_;
-  bool transparent_;  // a PNG's alpha always shows through; a BMP is keyed on its corner colour
+  // A PNG's alpha always shows through; a transparent BMP is keyed on its corner colour.
   bool colorKeyed_;
 };
 

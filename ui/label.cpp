@@ -4,7 +4,7 @@
 
 namespace ui {
 
-Label::Label(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Label::Label(Component* owner, Container* parent, const ControlLayout& desc)
     : Control(owner, parent, desc),
       wordWrap_(desc.wordWrap),
       autoSize_(desc.autoSize),
@@ -19,9 +19,7 @@ void Label::Draw(HDC dc) {
   ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   UINT format = DT_NOPREFIX | DT_EXPANDTABS;
   format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
-  format |= alignment_ == TextAlign::Center  ? DT_CENTER
-            : alignment_ == TextAlign::Right ? DT_RIGHT
-                                             : DT_LEFT;
+  format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
   if (autoSize_) {
     RECT calc = r;
     ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &calc,

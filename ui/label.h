@@ -2,13 +2,13 @@
 // optionally word-wrapped at the control's width.
 #pragma once
 
-#include "ui/component.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Label : public Control {
  public:
-  Label(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Label(Component* owner, Container* parent, const ControlLayout& desc);
   bool WordWrap() const noexcept { return wordWrap_; }
 
  protected:

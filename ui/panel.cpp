@@ -2,7 +2,7 @@
 
 namespace ui {
 
-Panel::Panel(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Panel::Panel(Component* owner, Container* parent, const ControlLayout& desc)
     : Container(owner, parent, desc) {}
 
 HWND Panel::CreateHandle(HWND parent, const RECT& pixels) {

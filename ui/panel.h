@@ -2,13 +2,13 @@
 // centred over its own colour with an optional bevel; it holds other controls.
 #pragma once
 
-#include "ui/container.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class Panel : public Container {
  public:
-  Panel(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  Panel(Component* owner, Container* parent, const ControlLayout& desc);
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;

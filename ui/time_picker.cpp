@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/clock.h"
 #include "ui/error.h"
 
 namespace ui {
@@ -13,21 +14,7 @@ constexpr long long kMsPerDay = 24LL * 60 * 60 * 1000;
 constexpr long long kMsPerMinute = 60LL * 1000;
 }  // namespace
 
-void TimeOfDayToSystemTime(double time, SYSTEMTIME& st) {
-  long long ms = std::llround(time * static_cast<double>(kMsPerDay));
-  ms = std::clamp(ms, 0LL, kMsPerDay - 1);
-  st.wHour = static_cast<WORD>(ms / 3600000);
-  st.wMinute = static_cast<WORD>(ms / 60000 % 60);
-  st.wSecond = static_cast<WORD>(ms / 1000 % 60);
-  st.wMilliseconds = static_cast<WORD>(ms % 1000);
-}
-
-double SystemTimeToTimeOfDay(const SYSTEMTIME& st) {
-  const long long ms = ((st.wHour * 60LL + st.wMinute) * 60 + st.wSecond) * 1000 + st.wMilliseconds;
-  return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
-}
-
-TimePicker::TimePicker(Component* owner, Container* parent, const detail::ControlSpec& desc)
+TimePicker::TimePicker(Component* owner, Container* parent, const ControlLayout& desc)
     : WinControl(owner, parent, desc), format_(desc.timeFormat ? desc.timeFormat : L"HH:mm") {}
 
 HWND TimePicker::CreateHandle(HWND parent, const RECT& pixels) {

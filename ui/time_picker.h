@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "ui/component.h"
+#include "ui/window.h"
 
 namespace ui {
 
 class TimePicker : public WinControl {
  public:
-  TimePicker(Component* owner, Container* parent, const detail::ControlSpec& desc);
+  TimePicker(Component* owner, Container* parent, const ControlLayout& desc);
 
   double Time() const;
   void SetTime(double time);
@@ -25,9 +25,5 @@ class TimePicker : public WinControl {
   double time_ = 0.0;  // the value last set: all of it before the window exists, and the parts
                        // the format does not show after
 };
-
-// Time of day <-> SYSTEMTIME's clock fields (the date fields are left as they are).
-void TimeOfDayToSystemTime(double time, SYSTEMTIME& st);
-double SystemTimeToTimeOfDay(const SYSTEMTIME& st);
 
 }  // namespace ui

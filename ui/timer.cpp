@@ -1,35 +1,22 @@
 #include "ui/timer.h"
 
-#include <algorithm>
-
-#include "ui/container.h"
 #include "ui/error.h"
 
 namespace ui {
 
-Timer::Timer(Component* owner, Container& host, const detail::ControlSpec& desc)
+Timer::Timer(Component* owner, Container& host, const ControlLayout& desc)
     : Component(owner),
-      OnTimer(desc.onTimer),
       host_(&host),
       interval_(desc.interval),
       enabled_(desc.enabled),
-      id_(host.nextTimerId_++) {
+      id_(host.AddTimer(*this)) {
   SetName(desc.name ? desc.name : L"");
-  host_->timers_.push_back(this);
   Start();
 }
 
 Timer::~Timer() {
   Stop();
-  if (host_) {
-    auto& timers = host_->timers_;
-    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
-  }
-}
-
-void Timer::SetInterval(unsigned milliseconds) {
-  interval_ = milliseconds;
-  Start();
+  if (host_) host_->RemoveTimer(*this);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -49,9 +36,14 @@ void Timer::Start() {
   armed_ = true;
 }
 
-void Timer::Stop() {
+void Timer::Stop() noexcept {
   if (armed_ && host_ && host_->Handle()) ::KillTimer(host_->Handle(), id_);
   armed_ = false;
+}
+
+void Timer::HostGone() noexcept {
+  Stop();
+  host_ = nullptr;
 }
 
 void Timer::Tick() {

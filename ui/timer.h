@@ -1,27 +1,28 @@
 // A timer on its container's window (SetTimer); OnTimer runs on the UI thread at each tick.
 #pragma once
 
-#include "ui/component.h"
+#include "ui/window.h"
 
 namespace ui {
 
-class Timer : public Component {
+class Timer : public Component, private Container::TimerClient {
  public:
-  Timer(Component* owner, Container& host, const detail::ControlSpec& desc);
+  Timer(Component* owner, Container& host, const ControlLayout& desc);
   ~Timer() override;
 
   unsigned Interval() const noexcept { return interval_; }
-  void SetInterval(unsigned milliseconds);
   bool Enabled() const noexcept { return enabled_; }
   void SetEnabled(bool enabled);
 
   NotifyEvent OnTimer;
 
  private:
-  friend class Container;
+  void Tick() override;
+  void HostWindowCreated() override { Start(); }
+  void HostWindowDestroyed() noexcept override { armed_ = false; }
+  void HostGone() noexcept override;
   void Start();  // (re)arms the system timer when there is a window and it is enabled
-  void Stop();
-  void Tick();
+  void Stop() noexcept;
 
   Container* host_;  // null once the host is gone
   unsigned interval_;

@@ -72,5 +72,24 @@ TEST_F(Help, IconOpensTheHelpWindowOverADisabledMainWindow) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
+// The taskbar's "Close window" (or another program) reaches the disabled main window while the help
+// window is up: help ends first, then the program closes cleanly and injects nothing more.
+TEST_F(Help, ClosingTheMainWindowUnderTheHelpWindowEndsTheProgramCleanly) {
+  if (!ProgramCarries(TheOptions().program, kHelpCaption)) {
+    GTEST_SKIP() << "the help window is not in this build yet";
+  }
+  const std::vector<KeyEvent> keys = ClickActivarAndWaitForKeys();
+  ASSERT_EQ(keys.size(), 2u) << "the F15 pair after Activar";
+  const RECT icon = ClientToScreenRect(status_, {Scale(216), Scale(3), Scale(233), Scale(20)});
+  ASSERT_TRUE(ClickAt(CentreOf(icon)));
+  std::this_thread::sleep_for(kReaction);
+  ASSERT_EQ(TopLevelWindows(program_->pid(), kHelpCaption).size(), 1u) << "the help window is up";
+  ASSERT_FALSE(::IsWindowEnabled(main_));
+
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+  std::this_thread::sleep_for(kReaction);
+  EXPECT_EQ(keys_->Events().size(), 2u) << "a key event after the close";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -16,6 +16,7 @@
 namespace {
 
 using tizmo_test::MainWindowTest;
+using tizmo_test::Pump;
 using tizmo_test::WindowText;
 
 TEST(HelpText, IsTheSevenLinesExactly) {
@@ -106,6 +107,68 @@ TEST_F(MainWindowTest, TheHelpIconShowsAFreshModalHelpWindowCentredAndFreesIt) {
     EXPECT_NEAR((seen.rect.top + seen.rect.bottom) / 2, (main.top + main.bottom) / 2, 1);
   }
   FDaruzar = nullptr;
+}
+
+// What happened while the help window was up when the main window was asked to close.
+struct CloseUnderHelp {
+  HWND main = nullptr;
+  HWND help = nullptr;
+  bool mainClosedWhileHelpUp = false;
+};
+CloseUnderHelp* g_close = nullptr;
+
+// The taskbar's "Close window" (or another program) reaches the disabled main window while the
+// help window is shown modally.
+void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  WhileShown seen;
+  g_seen = &seen;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindHelp, 0);
+  g_seen = nullptr;
+  g_close->help = seen.help;
+  ::SendMessageW(g_close->main, WM_CLOSE, 0, 0);
+  g_close->mainClosedWhileHelpUp = !::IsWindow(g_close->main);
+}
+
+// Should the help window stay up, the test fails instead of waiting for ever.
+void CALLBACK CloseLeftoverHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  if (g_close && g_close->help && ::IsWindow(g_close->help)) {
+    ADD_FAILURE() << "the help window stayed up after the main window was asked to close";
+    ::PostMessageW(g_close->help, WM_CLOSE, 0, 0);
+  }
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFreesAfter) {
+  // Owned by the application, as the program's main window is, so that caFree frees it.
+  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App());
+  FDaruzar = &f;
+  f.Show();
+  Pump();
+  Click(f.Button1);  // active: the worker runs
+  CloseUnderHelp seen;
+  seen.main = f.Handle();
+  g_close = &seen;
+  ASSERT_NE(::SetTimer(nullptr, 0, 50, &CloseMainUnderHelp), 0u);
+  const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
+  ASSERT_NE(guard, 0u);
+  f.Image4.Click();  // Image4Click: returns when the help window has gone
+
+  // Image4Click has returned on a main window that is still there.
+  ASSERT_NE(seen.help, nullptr) << "no help window while Image4Click ran";
+  EXPECT_FALSE(::IsWindow(seen.help)) << "the help window ended and was freed";
+  EXPECT_FALSE(seen.mainClosedWhileHelpUp);
+  EXPECT_EQ(FDaruzar, &f) << "the main window was freed while Image4Click ran on it";
+  EXPECT_TRUE(::IsWindow(seen.main));
+
+  // Then the main window closes as usual: worker stopped, window destroyed, object freed.
+  Pump();
+  EXPECT_FALSE(::IsWindow(seen.main));
+  EXPECT_EQ(FDaruzar, nullptr);
+  EXPECT_FALSE(Hilo);
+  EXPECT_FALSE(Ejecutando);
+  ::KillTimer(nullptr, guard);
+  g_close = nullptr;
 }
 
 }  // namespace

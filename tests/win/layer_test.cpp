@@ -30,7 +30,7 @@ class TFMarco : public ui::Frame {
 
 inline constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
 
-inline constexpr ui::ControlLayout<TFMarco> kControlesMarco[] = {
+inline const ui::ControlLayout kControlesMarco[] = {
     {.kind = ui::Kind::Label,
      .name = L"Label1",
      .left = 77,
@@ -67,16 +67,16 @@ inline constexpr ui::ControlLayout<TFMarco> kControlesMarco[] = {
      .tabOrder = 2},
 };
 
-inline constexpr ui::FrameLayout<TFMarco> kLayoutMarco{.width = 422,
-                                                       .height = 197,
-                                                       .align = ui::Align::Client,
-                                                       .alignWithMargins = true,
-                                                       .visible = false,
-                                                       .tabOrder = 0,
-                                                       .controls = kControlesMarco};
+inline const ui::FrameLayout kLayoutMarco{.width = 422,
+                                          .height = 197,
+                                          .align = ui::Align::Client,
+                                          .alignWithMargins = true,
+                                          .visible = false,
+                                          .tabOrder = 0,
+                                          .controls = kControlesMarco};
 
 TFMarco::TFMarco(ui::Component* AOwner)
-    : ui::Frame(AOwner, kLayoutMarco, *this),
+    : ui::Frame(AOwner, kLayoutMarco),
       TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
       Label1(Find<ui::Label>(L"Label1")),
       BAbajo(Find<ui::Button>(L"BAbajo")),
@@ -109,7 +109,7 @@ class TFPrueba : public ui::Form {
   bool* freed = nullptr;
 };
 
-inline constexpr ui::ControlLayout<TFPrueba> kControlesPrueba[] = {
+inline const ui::ControlLayout kControlesPrueba[] = {
     {.kind = ui::Kind::Panel,
      .name = L"Panel1",
      .left = 10,
@@ -137,15 +137,15 @@ inline constexpr ui::ControlLayout<TFPrueba> kControlesPrueba[] = {
      .onClick = &TFPrueba::Button1Click},
 };
 
-inline constexpr ui::FormLayout<TFPrueba> kLayoutPrueba{.caption = L"Prueba",
-                                                        .clientWidth = 427,
-                                                        .clientHeight = 180,
-                                                        .position = ui::Position::MainFormCenter,
-                                                        .onClose = &TFPrueba::FormClose,
-                                                        .controls = kControlesPrueba};
+inline const ui::FormLayout kLayoutPrueba{.caption = L"Prueba",
+                                          .clientWidth = 427,
+                                          .clientHeight = 180,
+                                          .position = ui::Position::MainFormCenter,
+                                          .onClose = &TFPrueba::FormClose,
+                                          .controls = kControlesPrueba};
 
 TFPrueba::TFPrueba(ui::Component* AOwner)
-    : ui::Form(AOwner, kLayoutPrueba, *this),
+    : ui::Form(AOwner, kLayoutPrueba),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Image1(Find<ui::Image>(L"Image1")),
       Button1(Find<ui::Button>(L"Button1")) {}

@@ -1,4 +1,6 @@
-#include "ui/container.h"
+// Container: our window class, its one paint path, its children's places, clicks, cursors and
+// hints, and its timers.
+#include "ui/window.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -6,17 +8,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "ui/application.h"
-#include "ui/button.h"
 #include "ui/dpi.h"
-#include "ui/form.h"
-#include "ui/frame.h"
+#include "ui/error.h"
 #include "ui/handle.h"
-#include "ui/image.h"
-#include "ui/label.h"
-#include "ui/panel.h"
-#include "ui/time_picker.h"
-#include "ui/timer.h"
 
 namespace ui {
 namespace {
@@ -26,19 +20,7 @@ constexpr wchar_t kFormClass[] = L"TizmoForm";
 
 }  // namespace
 
-Form* Form::FromWindow(HWND hwnd) noexcept {
-  if (!hwnd) return nullptr;
-  HWND root = ::GetAncestor(hwnd, GA_ROOT);
-  wchar_t name[16];
-  if (!root || ::GetClassNameW(root, name, 16) == 0 || ::lstrcmpW(name, kFormClass) != 0 ||
-      reinterpret_cast<HINSTANCE>(::GetClassLongPtrW(root, GCLP_HMODULE)) != App().Instance()) {
-    return nullptr;
-  }
-  auto* container = reinterpret_cast<Container*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
-  return static_cast<Form*>(container);
-}
-
-Container::Container(Component* owner, Container* parent, const detail::ControlSpec& desc)
+Container::Container(Component* owner, Container* parent, const ControlLayout& desc)
     : WinControl(owner, parent, desc),
       color_(desc.color),
       alignment_(desc.alignment),
@@ -50,45 +32,28 @@ Container::~Container() {
   // Destroy the window while this object is still a Container, so its messages reach this class.
   if (HWND hwnd = Handle()) ::DestroyWindow(hwnd);
   // The controls outlive this part of the object (their owner frees them later): cut them loose.
-  for (Control* c : children_) c->parent_ = nullptr;
-  for (Timer* t : timers_) {
-    t->Stop();
-    t->host_ = nullptr;
-  }
+  for (Control* c : children_) c->ParentGone();
+  for (auto& [id, client] : timers_) client->HostGone();
 }
 
-std::string Container::Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
-
-Control* Container::FindControl(std::wstring_view name) const {
-  for (Control* c : children_) {
-    if (c->Name() == name) return c;
-    if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Control* found = inner->FindControl(name)) return found;
-    }
+Container* Container::FromHandle(HWND hwnd) noexcept {
+  wchar_t name[16];
+  if (!hwnd || ::GetClassNameW(hwnd, name, 16) == 0 ||
+      (::lstrcmpW(name, kFormClass) != 0 && ::lstrcmpW(name, kPanelClass) != 0) ||
+      reinterpret_cast<HINSTANCE>(::GetClassLongPtrW(hwnd, GCLP_HMODULE)) !=
+          ::GetModuleHandleW(nullptr)) {
+    return nullptr;
   }
-  return nullptr;
-}
-
-Component* Container::FindComponent(std::wstring_view name) const {
-  if (Control* c = FindControl(name)) return c;
-  for (Timer* t : timers_) {
-    if (t->Name() == name) return t;
-  }
-  for (Control* c : children_) {
-    if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Component* found = inner->FindComponent(name)) return found;
-    }
-  }
-  return nullptr;
+  return reinterpret_cast<Container*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 Color Container::BackgroundColor() const noexcept {
   if (color_ != Color::Inherit) return color_;
   return Parent() ? Parent()->BackgroundColor() : Color::BtnFace;
+}
+
+HWND Container::Tooltip() const noexcept {
+  return Parent() ? Parent()->Tooltip() : nullptr;
 }
 
 void Container::AddChild(Control& child) {
@@ -99,54 +64,31 @@ void Container::RemoveChild(Control& child) {
   if (pressed_ == &child) pressed_ = nullptr;
   auto hinted = std::find(hinted_.begin(), hinted_.end(), &child);
   if (hinted != hinted_.end()) {
-    if (Form* form = ParentForm(); form && form->Tooltip() && Handle()) {
+    if (HWND tooltip = Tooltip(); tooltip && Handle()) {
       TTTOOLINFOW ti{};
       ti.cbSize = sizeof ti;
       ti.hwnd = Handle();
       ti.uId = reinterpret_cast<UINT_PTR>(&child);
-      ::SendMessageW(form->Tooltip(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+      ::SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
     hinted_.erase(hinted);
   }
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
 }
 
-void Container::Build(Component& owner, const std::vector<detail::ControlSpec>& descs) {
-  for (const detail::ControlSpec& desc : descs) {
-    Container* parent = this;
-    if (desc.parent) {
-      parent = dynamic_cast<Container*>(FindControl(desc.parent));
-      if (!parent) {
-        throw Error("layout: '" + Narrow(desc.name) + "' names a parent that is no panel", 0);
-      }
-    }
-    switch (desc.kind) {
-      case Kind::Panel:
-        owner.Adopt(std::make_unique<Panel>(&owner, parent, desc));
-        break;
-      case Kind::Image:
-        owner.Adopt(std::make_unique<Image>(&owner, parent, desc));
-        break;
-      case Kind::Button:
-        owner.Adopt(std::make_unique<Button>(&owner, parent, desc));
-        break;
-      case Kind::Label:
-        owner.Adopt(std::make_unique<Label>(&owner, parent, desc));
-        break;
-      case Kind::TimePicker:
-        owner.Adopt(std::make_unique<TimePicker>(&owner, parent, desc));
-        break;
-      case Kind::Timer:
-        owner.Adopt(std::make_unique<Timer>(&owner, *parent, desc));
-        break;
-    }
-  }
-  if (Handle()) LayOutChildren();
+UINT_PTR Container::AddTimer(TimerClient& client) {
+  const UINT_PTR id = nextTimerId_++;
+  timers_.emplace_back(id, &client);
+  return id;
+}
+
+void Container::RemoveTimer(TimerClient& client) noexcept {
+  std::erase_if(timers_, [&](const auto& t) { return t.second == &client; });
 }
 
 HWND Container::CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, const RECT& pixels,
                                       const wchar_t* text) {
-  HINSTANCE instance = App().Instance();
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
   // Forms and the panels inside them have classes of their own, so automation tells them apart.
   const wchar_t* className = (style & WS_CHILD) ? kPanelClass : kFormClass;
   WNDCLASSEXW wc{};
@@ -187,7 +129,7 @@ LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
   try {
     return self->HandleMessage(msg, wparam, lparam);
   } catch (...) {
-    App().HandleException();
+    ReportCurrentException();
     return 0;
   }
 }
@@ -246,52 +188,62 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<LRESULT>(BrushFor(BackgroundColor()));
     }
     case WM_TIMER:
-      for (Timer* t : timers_) {
-        if (t->id_ == wparam) {
-          t->Tick();
+      for (auto& [id, client] : timers_) {
+        if (id == wparam) {
+          client->Tick();
           return 0;
         }
       }
       break;
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == hwnd && LOWORD(lparam) == HTCLIENT) {
-        POINT pt;
-        ::GetCursorPos(&pt);
-        ::ScreenToClient(hwnd, &pt);
-        if (Control* c = WindowlessAt(pt)) {
-          if (HCURSOR cursor = CursorFor(c->ControlCursor())) {
-            ::SetCursor(cursor);
-            return TRUE;
-          }
-        }
+      if (reinterpret_cast<HWND>(wparam) == hwnd && LOWORD(lparam) == HTCLIENT &&
+          SetChildCursor()) {
+        return TRUE;
       }
       break;
-    case WM_LBUTTONDOWN: {
-      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      pressed_ = WindowlessAt(pt);
-      if (pressed_) ::SetCapture(hwnd);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      Control* pressed = std::exchange(pressed_, nullptr);
-      if (::GetCapture() == hwnd) ::ReleaseCapture();
-      if (pressed && WindowlessAt(pt) == pressed) pressed->Click();
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      pressed_ = nullptr;
-      if (Control* c = WindowlessAt(pt); c && c->OnDblClick) c->OnDblClick(*c);
-      return 0;
-    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_CAPTURECHANGED:
-      pressed_ = nullptr;
-      return 0;
+      return Mouse(msg, lparam);
     default:
       break;
   }
   return ::DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+bool Container::SetChildCursor() {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(Handle(), &pt);
+  Control* c = WindowlessAt(pt);
+  HCURSOR cursor = c ? CursorFor(c->ControlCursor()) : nullptr;
+  if (cursor) ::SetCursor(cursor);
+  return cursor != nullptr;
+}
+
+LRESULT Container::Mouse(UINT msg, LPARAM lparam) {
+  const POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      pressed_ = WindowlessAt(pt);
+      if (pressed_) ::SetCapture(Handle());
+      break;
+    case WM_LBUTTONUP: {
+      Control* pressed = std::exchange(pressed_, nullptr);
+      if (::GetCapture() == Handle()) ::ReleaseCapture();
+      if (pressed && WindowlessAt(pt) == pressed) pressed->Click();
+      break;
+    }
+    case WM_LBUTTONDBLCLK:
+      pressed_ = nullptr;
+      if (Control* c = WindowlessAt(pt); c && c->OnDblClick) c->OnDblClick(*c);
+      break;
+    default:  // WM_CAPTURECHANGED
+      pressed_ = nullptr;
+      break;
+  }
+  return 0;
 }
 
 void Container::PaintBuffered() {
@@ -313,25 +265,16 @@ void Container::PaintBuffered() {
   }
 }
 
-void Container::PaintBackground(HDC dc, const RECT& client) {
-  ::FillRect(dc, &client, BrushFor(BackgroundColor()));
-}
-
 void Container::Paint(HDC dc, const RECT& client) {
-  PaintBackground(dc, client);
+  ::FillRect(dc, &client, BrushFor(BackgroundColor()));
   RECT inner = client;
-  if (bevel_ != Bevel::None) {
-    ::DrawEdge(dc, &inner, bevel_ == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
-               BF_RECT | BF_ADJUST);
-  }
+  if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   if (PaintsCaption() && !Caption().empty()) {
     SelectGuard font(dc, FontFor(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    format |= alignment_ == TextAlign::Center  ? DT_CENTER
-              : alignment_ == TextAlign::Right ? DT_RIGHT
-                                               : DT_LEFT;
+    format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
     ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
   }
   for (Control* c : children_) {
@@ -378,7 +321,7 @@ void Container::LayOutChildren() {
 }
 
 void Container::Realized() {
-  for (Timer* t : timers_) t->Start();
+  for (auto& [id, client] : timers_) client->HostWindowCreated();
   LayOutChildren();
 }
 
@@ -399,8 +342,7 @@ void Container::SetDpi(UINT dpi) {
 }
 
 void Container::UpdateHints() {
-  Form* form = ParentForm();
-  HWND tooltip = form ? form->Tooltip() : nullptr;
+  HWND tooltip = Tooltip();
   if (!tooltip || !Handle()) return;
   for (Control* c : children_) {
     if (c->Windowed() || !c->ShowHint() || c->Hint().empty()) continue;
@@ -426,7 +368,7 @@ void Container::HandleDestroyed() {
   WinControl::HandleDestroyed();
   hinted_.clear();
   pressed_ = nullptr;
-  for (Timer* t : timers_) t->armed_ = false;  // the system dropped them with the window
+  for (auto& [id, client] : timers_) client->HostWindowDestroyed();
   // System controls (buttons, pickers) went with this window; our own classes hear it themselves.
   for (Control* c : children_) {
     auto* w = dynamic_cast<WinControl*>(c);

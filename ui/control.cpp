@@ -1,0 +1,174 @@
+// Control and WinControl: the part of the window base that every control kind shares.
+#include "ui/window.h"
+
+#include <algorithm>
+
+#include "ui/dpi.h"
+
+namespace ui {
+
+Control::Control(Component* owner, Container* parent, const ControlLayout& desc)
+    : Component(owner),
+      parent_(parent),
+      caption_(desc.caption ? desc.caption : L""),
+      left_(desc.left),
+      top_(desc.top),
+      width_(desc.width),
+      height_(desc.height),
+      anchors_(desc.anchors),
+      visible_(desc.visible),
+      enabled_(desc.enabled),
+      font_(desc.font),
+      cursor_(desc.cursor),
+      hint_(desc.hint ? desc.hint : L""),
+      showHint_(desc.showHint) {
+  SetName(desc.name ? desc.name : L"");
+  if (parent_) parent_->AddChild(*this);
+}
+
+Control::~Control() {
+  if (parent_) parent_->RemoveChild(*this);
+}
+
+void Control::MoveTo(Container& parent) {
+  if (parent_ == &parent) return;
+  if (parent_) parent_->RemoveChild(*this);
+  parent_ = &parent;
+  parent.AddChild(*this);
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  VisibleChanged();
+}
+
+bool Control::Showing() const noexcept {
+  for (const Control* c = this; c; c = c->parent_) {
+    if (!c->visible_) return false;
+  }
+  return true;
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  EnabledChanged();
+}
+
+void Control::SetCaption(std::wstring_view caption) {
+  if (caption_ == caption) return;
+  caption_.assign(caption);
+  CaptionChanged();
+}
+
+UINT Control::Dpi() const noexcept {
+  return parent_ ? parent_->Dpi() : kDesignDpi;
+}
+
+const FontSpec& Control::Font() const noexcept {
+  static const FontSpec kDefault{};
+  if (font_) return *font_;
+  return parent_ ? parent_->Font() : kDefault;
+}
+
+void Control::Invalidate() {
+  if (parent_ && parent_->Handle()) ::InvalidateRect(parent_->Handle(), &pixels_, FALSE);
+}
+
+void Control::Click() {
+  if (OnClick) OnClick(*this);
+}
+
+void Control::Draw(HDC) {}
+
+void Control::Place(const RECT& pixels) {
+  if (::EqualRect(&pixels, &pixels_)) return;
+  Invalidate();
+  pixels_ = pixels;
+  Invalidate();
+}
+
+RECT Control::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
+  const int clientW = client.right - client.left;
+  const int clientH = client.bottom - client.top;
+  int w = Scale(width_, dpi);
+  int h = Scale(height_, dpi);
+  int x = Scale(left_, dpi);
+  int y = Scale(top_, dpi);
+  // Distances to the right and bottom edges of the designed client area.
+  const int right = Scale(designed.cx - left_ - width_, dpi);
+  const int bottom = Scale(designed.cy - top_ - height_, dpi);
+  if (anchors_ & akRight) {
+    if (anchors_ & akLeft) {
+      w = std::max(0, clientW - right - x);
+    } else {
+      x = clientW - right - w;
+    }
+  }
+  if (anchors_ & akBottom) {
+    if (anchors_ & akTop) {
+      h = std::max(0, clientH - bottom - y);
+    } else {
+      y = clientH - bottom - h;
+    }
+  }
+  return RECT{client.left + x, client.top + y, client.left + x + w, client.top + y + h};
+}
+
+void Control::VisibleChanged() {
+  Invalidate();
+}
+
+WinControl::WinControl(Component* owner, Container* parent, const ControlLayout& desc)
+    : Control(owner, parent, desc), tabOrder_(desc.tabOrder) {}
+
+WinControl::~WinControl() {
+  if (hwnd_) ::DestroyWindow(std::exchange(hwnd_, nullptr));
+}
+
+void WinControl::SetFocus() {
+  if (hwnd_) ::SetFocus(hwnd_);
+}
+
+void WinControl::Invalidate() {
+  if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void WinControl::Realize(HWND parent, const RECT& pixels) {
+  Control::Place(pixels);
+  HWND hwnd = CreateHandle(parent, pixels);
+  hwnd_ = hwnd;
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), FALSE);
+  if (!Enabled()) ::EnableWindow(hwnd_, FALSE);
+  Realized();
+  if (Visible() && Parent()) ::ShowWindow(hwnd_, SW_SHOWNA);
+}
+
+void WinControl::Place(const RECT& pixels) {
+  Control::Place(pixels);
+  if (hwnd_) {
+    ::SetWindowPos(hwnd_, nullptr, pixels.left, pixels.top, pixels.right - pixels.left,
+                   pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void WinControl::CaptionChanged() {
+  if (hwnd_) ::SetWindowTextW(hwnd_, Caption().c_str());
+}
+
+void WinControl::VisibleChanged() {
+  if (hwnd_) ::ShowWindow(hwnd_, Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void WinControl::EnabledChanged() {
+  if (hwnd_) ::EnableWindow(hwnd_, Enabled());
+}
+
+void WinControl::FontChanged() {
+  if (hwnd_) {
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), TRUE);
+  }
+}
+
+}  // namespace ui
