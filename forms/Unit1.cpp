@@ -90,8 +90,7 @@ void TFDaruzar::Activar() {
   if (Hilo && !Hilo->Alive()) Hilo.reset();
   if (!Hilo && !CrearHilo()) return;
   Hilo->Unfreeze();
-  Button1.SetEnabled(false);
-  Button2.SetEnabled(true);
+  PasarEstado(Button1, Button2);
   Panel1.SetCaption(L"Tizmo activo");
 }
 
@@ -101,11 +100,18 @@ void TFDaruzar::Desactivar() {
 }
 
 void TFDaruzar::MostrarInactivo() {
-  Button2.SetEnabled(false);
-  Button1.SetEnabled(true);
+  PasarEstado(Button2, Button1);
   Image2.Hide();
   Image3.Hide();
   Panel1.SetCaption(L"Tizmo inactivo");
+}
+
+void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
+  // The button that is enabled now takes the focus from the one that is disabled, so that one key
+  // toggles the program back and forth.
+  ahora.SetEnabled(true);
+  if (antes.Focused()) ahora.SetFocus();
+  antes.SetEnabled(false);
 }
 
 void TFDaruzar::Button1Click(ui::Component&) {

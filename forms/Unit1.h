@@ -57,6 +57,8 @@ class TFDaruzar : public ui::Form {
   // There is a worker and it will run on: not ended, not stopped.
   bool HiloVivo() const;
   void MostrarInactivo();
+  // Disables `antes` and enables `ahora`, moving the focus along with the state.
+  void PasarEstado(ui::Button& antes, ui::Button& ahora);
   void CambiarLuces(engine::EyeLights luces);
   void FinHilo();
 

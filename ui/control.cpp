@@ -131,6 +131,10 @@ void WinControl::SetFocus() {
   if (hwnd_) ::SetFocus(hwnd_);
 }
 
+bool WinControl::Focused() const noexcept {
+  return hwnd_ && ::GetFocus() == hwnd_;
+}
+
 void WinControl::Invalidate() {
   if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -162,7 +166,15 @@ void WinControl::VisibleChanged() {
 }
 
 void WinControl::EnabledChanged() {
-  if (hwnd_) ::EnableWindow(hwnd_, Enabled());
+  if (!hwnd_) return;
+  // The system leaves the focus on nothing when the focused window is disabled, and a keyboard
+  // user is then stuck: it goes on to the next control, as the dialog navigation would.
+  HWND focus = ::GetFocus();
+  const bool hadFocus = !Enabled() && focus && (focus == hwnd_ || ::IsChild(hwnd_, focus));
+  ::EnableWindow(hwnd_, Enabled());
+  if (!hadFocus) return;
+  HWND root = ::GetAncestor(hwnd_, GA_ROOT);
+  if (HWND next = ::GetNextDlgTabItem(root, hwnd_, FALSE); next && next != hwnd_) ::SetFocus(next);
 }
 
 void WinControl::FontChanged() {

@@ -115,6 +115,8 @@ class WinControl : public Control {
   HWND Handle() const noexcept { return hwnd_; }
   int TabOrder() const noexcept { return tabOrder_; }
   void SetFocus();
+  // The window has the keyboard focus.
+  bool Focused() const noexcept;
   void Invalidate() override;
 
   // What the parent container asks of its windowed children.
