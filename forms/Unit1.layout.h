@@ -134,6 +134,7 @@ inline const ui::FormLayout kFormulario{
     .font = {.name = L"Tahoma", .height = -11},
     .doubleBuffered = true,
     .onClose = &TFDaruzar::FormClose,
+    .onHelp = &TFDaruzar::Image4Click,
     .controls = kControles,
 };
 

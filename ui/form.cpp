@@ -39,6 +39,7 @@ Button* FindCancelButton(const Container& container) {
 Form::Form(Component* owner, const FormLayout& layout)
     : Container(owner, nullptr, AsControl(layout)),
       OnClose(layout.onClose.Bind(*this)),
+      OnHelp(layout.onHelp.Bind(*this)),
       layout_(layout) {
   SetOwnFont(&layout_.font);
   BuildControls(*this, layout_.controls);
@@ -201,13 +202,42 @@ Button* Form::CancelButton() const noexcept {
 bool Form::PreTranslateMessage(MSG& msg) {
   HWND hwnd = Handle();
   if (!hwnd) return false;
-  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) {
-    if (Button* cancel = CancelButton(); cancel && cancel->Showing() && cancel->Enabled()) {
-      cancel->Click();
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleKey(msg)) return true;
+  return ::IsDialogMessageW(hwnd, &msg) != FALSE;
+}
+
+bool Form::HandleKey(const MSG& msg) {
+  switch (msg.wParam) {
+    case VK_ESCAPE:
+      if (Button* cancel = CancelButton(); cancel && cancel->Showing() && cancel->Enabled()) {
+        cancel->Click();
+        return true;
+      }
+      // A modal form without a cancel button is left with Esc, as a dialog is.
+      if (modal_) {
+        Close();
+        return true;
+      }
+      return false;
+    case VK_F1:
+      if (!OnHelp) return false;
+      OnHelp(*this);
+      return true;
+    case VK_RETURN: {
+      // The dialog manager sends Enter on a button to the top window, not to the panel holding
+      // the button: the button is pressed here instead.
+      HWND focus = ::GetFocus();
+      if (msg.message != WM_KEYDOWN || !focus || !::IsChild(Handle(), focus) ||
+          !::IsWindowEnabled(focus) ||
+          !(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+        return false;
+      }
+      ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
+    default:
+      return false;
   }
-  return ::IsDialogMessageW(hwnd, &msg) != FALSE;
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -43,9 +43,10 @@ class Form : public Container {
   Button* CancelButton() const noexcept;
 
   // Keyboard handling for a message bound for this form or one of its controls: Esc presses the
-  // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN), Tab moves
-  // between controls and Enter or Space presses the focused button (IsDialogMessage). Returns true
-  // when it handled the message.
+  // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN) and closes a
+  // modal form that has none; F1 runs OnHelp; Enter presses the focused button; Tab moves between
+  // controls and Space presses the focused button (IsDialogMessage). Returns true when it handled
+  // the message.
   bool PreTranslateMessage(MSG& msg);
 
   // The tooltip control that shows the hints of this form's controls.
@@ -59,6 +60,7 @@ class Form : public Container {
   void BecomeMain() noexcept;
 
   CloseEvent OnClose;
+  NotifyEvent OnHelp;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -75,6 +77,7 @@ class Form : public Container {
   void FitClient(UINT dpi);
   void SetIcons();
   void FocusFirst();
+  bool HandleKey(const MSG& msg);
   CloseAction ModalLoop();
   void Carry(CloseAction action);
 

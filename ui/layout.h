@@ -134,6 +134,7 @@ struct FormLayout {
   FontSpec font{};
   bool doubleBuffered = true;  // the layer always paints through one back buffer
   CloseHandler onClose = nullptr;
+  NotifyHandler onHelp = nullptr;  // F1 anywhere in the form
   std::span<const ControlLayout> controls{};
 };
 

@@ -98,4 +98,88 @@ TEST_F(KeyboardTest, AStateChangeLeavesTheFocusAloneWhereTheButtonsDoNotHaveIt) 
   EXPECT_EQ(::GetFocus(), f.Handle());
 }
 
+// The help window, looked for and closed with Esc from inside its modal loop, as a user does.
+struct HelpSeen {
+  HWND help = nullptr;
+  bool mainEnabled = true;
+};
+HelpSeen* g_help = nullptr;
+
+BOOL CALLBACK FindHelp(HWND hwnd, LPARAM) {
+  if (WindowText(hwnd) != L"Ayuda del Tizmo vorneo" || !::IsWindowVisible(hwnd)) return TRUE;
+  g_help->help = hwnd;
+  return FALSE;
+}
+
+void CALLBACK EscOnHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindHelp, 0);
+  if (!g_help->help) return;
+  g_help->mainEnabled = ::IsWindowEnabled(FDaruzar->Handle()) != FALSE;
+  // The key goes where the system would send it: the focused window, else the active one.
+  HWND focus = ::GetFocus();
+  const bool toFocus = focus && ::GetAncestor(focus, GA_ROOT) == g_help->help;
+  ::PostMessageW(toFocus ? focus : g_help->help, toFocus ? WM_KEYDOWN : WM_SYSKEYDOWN, VK_ESCAPE,
+                 0x00010001);
+  ::PostMessageW(toFocus ? focus : g_help->help, toFocus ? WM_KEYUP : WM_SYSKEYUP, VK_ESCAPE,
+                 0xC0010001);
+}
+
+// Should the help window stay up, the test fails instead of waiting for ever.
+void CALLBACK CloseLeftoverHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  if (g_help && g_help->help && ::IsWindow(g_help->help)) {
+    ADD_FAILURE() << "Esc left the help window up";
+    ::PostMessageW(g_help->help, WM_CLOSE, 0, 0);
+  }
+}
+
+TEST_F(KeyboardTest, F1OpensTheHelpAndItsEscClosesItLeavingTheStateAlone) {
+  // F1 on each control that can have the focus, and on the window itself; in both states.
+  struct Case {
+    const char* name;
+    bool active;
+    std::function<HWND(TFDaruzar&)> focus;
+  } cases[] = {
+      {"Activar", false, [](TFDaruzar& f) { return f.Button1.Handle(); }},
+      {"Desactivar", true, [](TFDaruzar& f) { return f.Button2.Handle(); }},
+      {"the window", true, [](TFDaruzar& f) { return f.Handle(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = Open();
+    FDaruzar = &f;
+    if (c.active) Click(f.Button1);
+    ::SetFocus(c.focus(f));
+    HelpSeen seen;
+    g_help = &seen;
+    ASSERT_NE(::SetTimer(nullptr, 0, 50, &EscOnHelp), 0u);
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
+    Press(VK_F1);  // returns when the help window has gone
+    ::KillTimer(nullptr, guard);
+    g_help = nullptr;
+    ASSERT_NE(seen.help, nullptr) << "F1 showed no help window";
+    EXPECT_FALSE(seen.mainEnabled);
+    EXPECT_FALSE(::IsWindow(seen.help)) << "Esc closed and freed it";
+    Pump();
+    Settle();
+    ExpectState(c.active);  // the main window's Esc did not run
+    EXPECT_EQ(::GetFocus(), c.focus(f)) << "the focus is back where it was";
+    FDaruzar = nullptr;
+    form_.reset();
+  }
+}
+
+TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
+  TFDaruzar& f = Open();
+  f.Button1.SetFocus();
+  Press(VK_RETURN);
+  Settle();
+  ExpectState(true);
+  EXPECT_EQ(FocusText(), L"Desactivar");
+  Press(VK_RETURN);
+  ExpectState(false);
+  EXPECT_EQ(FocusText(), L"Activar");
+}
+
 }  // namespace
