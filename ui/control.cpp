@@ -73,7 +73,10 @@ const FontSpec& Control::Font() const noexcept {
 }
 
 void Control::Invalidate() {
-  if (parent_ && parent_->Handle()) ::InvalidateRect(parent_->Handle(), &pixels_, FALSE);
+  // Child windows that the parent paints show this control too (a light over the mascot).
+  if (parent_ && parent_->Handle()) {
+    ::RedrawWindow(parent_->Handle(), &pixels_, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
 }
 
 void Control::Click() {

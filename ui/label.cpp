@@ -1,36 +1,69 @@
 #include "ui/label.h"
 
+#include <algorithm>
+
+#include "ui/error.h"
 #include "ui/handle.h"
 
 namespace ui {
 
 Label::Label(Component* owner, Container* parent, const ControlLayout& desc)
-    : Control(owner, parent, desc),
+    : OwnerDrawn(owner, parent, desc),
       wordWrap_(desc.wordWrap),
       autoSize_(desc.autoSize),
       // A label's text starts at its left edge unless the layout says otherwise.
       alignment_(desc.alignment == TextAlign::Center && !desc.wordWrap ? TextAlign::Left
                                                                        : desc.alignment) {}
 
+HWND Label::CreateHandle(HWND parent, const RECT& pixels) {
+  // A static text passes the mouse on to its parent.
+  return Check(
+      ::CreateWindowExW(0, L"STATIC", Caption().c_str(), WS_CHILD | SS_OWNERDRAW, pixels.left,
+                        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                        nullptr, ::GetModuleHandleW(nullptr), nullptr),
+      "CreateWindowExW(STATIC)");
+}
+
+UINT Label::Format() const noexcept {
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+  format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
+  return format;
+}
+
+RECT Label::Measure(HDC dc, const RECT& at) const {
+  RECT calc = at;
+  ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &calc,
+              Format() | DT_CALCRECT);
+  return calc;
+}
+
 void Label::Draw(HDC dc) {
   RECT r = BoundsRect();
   SelectGuard font(dc, FontFor(Font(), Dpi()));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
-  format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
-  format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
   if (autoSize_) {
-    RECT calc = r;
-    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &calc,
-                format | DT_CALCRECT);
+    const RECT calc = Measure(dc, r);
     if (!wordWrap_) r.right = calc.right;
     r.bottom = calc.bottom;
   }
-  ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &r, format);
+  ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &r, Format());
+}
+
+RECT Label::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
+  RECT r = OwnerDrawn::Arrange(client, designed, dpi);
+  if (!autoSize_) return r;
+  WindowDc screen(nullptr);
+  SelectGuard font(screen.get(), FontFor(Font(), dpi));
+  const RECT calc = Measure(screen.get(), r);
+  if (!wordWrap_) r.right = std::max(r.right, calc.right);
+  r.bottom = std::max(r.bottom, calc.bottom);
+  return r;
 }
 
 void Label::CaptionChanged() {
+  OwnerDrawn::CaptionChanged();
   Invalidate();
 }
 

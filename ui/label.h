@@ -1,21 +1,30 @@
-// A windowless text, painted by its parent in the control's font (with the font's quality),
-// optionally word-wrapped at the control's width.
+// A text in the control's font (with the font's quality), optionally word-wrapped at the control's
+// width. Its window is a static text carrying the caption, for screen readers; its parent paints
+// it, so the text looks as it would painted straight onto the parent.
 #pragma once
 
-#include "ui/window.h"
+#include "ui/owner_drawn.h"
 
 namespace ui {
 
-class Label : public Control {
+class Label : public OwnerDrawn {
  public:
   Label(Component* owner, Container* parent, const ControlLayout& desc);
   bool WordWrap() const noexcept { return wordWrap_; }
 
- protected:
   void Draw(HDC dc) override;
+  // An auto-sized label's window grows to hold its text where the text is larger.
+  RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
+
+ protected:
+  HWND CreateHandle(HWND parent, const RECT& pixels) override;
   void CaptionChanged() override;
 
  private:
+  UINT Format() const noexcept;
+  // The text's extent when drawn from the top-left corner of `at`.
+  RECT Measure(HDC dc, const RECT& at) const;
+
   bool wordWrap_;
   bool autoSize_;
   TextAlign alignment_;

@@ -1,5 +1,5 @@
-// Container: our window class, its one paint path, its children's places, clicks, cursors and
-// hints, and its timers.
+// Container: our window class, its children's places, clicks, cursors and hints, and its timers.
+// Its paint path is in paint.cpp.
 #include "ui/window.h"
 
 #include <commctrl.h>
@@ -181,6 +181,14 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       if (WinControl* child = ChildFromHandle(header->hwndFrom)) return child->Notify(*header);
       break;
     }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (WinControl* child = ChildFromHandle(item->hwndItem)) {
+        child->DrawItem(*item);
+        return TRUE;
+      }
+      break;
+    }
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wparam);
@@ -244,46 +252,6 @@ LRESULT Container::Mouse(UINT msg, LPARAM lparam) {
       break;
   }
   return 0;
-}
-
-void Container::PaintBuffered() {
-  HWND hwnd = Handle();
-  PaintDc paint(hwnd);
-  RECT client;
-  ::GetClientRect(hwnd, &client);
-  const int w = client.right - client.left;
-  const int h = client.bottom - client.top;
-  if (w <= 0 || h <= 0) return;
-  UniqueMemoryDc mem(Check(::CreateCompatibleDC(paint.get()), "CreateCompatibleDC"));
-  UniqueBitmap buffer(Check(::CreateCompatibleBitmap(paint.get(), w, h), "CreateCompatibleBitmap"));
-  {
-    SelectGuard select(mem.get(), buffer.get());
-    Paint(mem.get(), client);
-    const RECT& dirty = paint.dirty();
-    ::BitBlt(paint.get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-             mem.get(), dirty.left, dirty.top, SRCCOPY);
-  }
-}
-
-void Container::Paint(HDC dc, const RECT& client) {
-  ::FillRect(dc, &client, BrushFor(BackgroundColor()));
-  RECT inner = client;
-  if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
-  if (PaintsCaption() && !Caption().empty()) {
-    SelectGuard font(dc, FontFor(Font(), dpi_));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
-    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
-  }
-  for (Control* c : children_) {
-    if (c->Windowed() || !c->Visible()) continue;
-    RECT r = c->BoundsRect();
-    RECT overlap;
-    if (!::IntersectRect(&overlap, &r, &client)) continue;
-    c->Draw(dc);
-  }
 }
 
 SIZE Container::DesignedClientSize() const noexcept {

@@ -6,9 +6,10 @@
 //   created when their parent's window is.
 // WinControl: a control that is a real child window.
 // Container: our own window class, shared by panels, frames and forms: it paints its background,
-//   bevel and caption and then its windowless children in z-order into one back buffer (WM_PAINT
-//   and WM_PRINTCLIENT take the same path), gives them mouse clicks, cursors and hints, passes
-//   WM_COMMAND/WM_NOTIFY on to the child control that sent them, and runs the timers put on it.
+//   bevel and caption and then the children it paints in z-order into one back buffer (WM_PAINT,
+//   WM_PRINTCLIENT and its owner-drawn children's WM_DRAWITEM take the same path), gives them mouse
+//   clicks, cursors and hints, passes WM_COMMAND/WM_NOTIFY on to the child control that sent them,
+//   and runs the timers put on it.
 #pragma once
 
 #include <windows.h>
@@ -72,7 +73,10 @@ class Control : public Component {
 
   // What the parent container asks of its children.
   virtual bool Windowed() const noexcept { return false; }
-  // Windowless controls draw themselves here, onto their parent's back buffer, at BoundsRect().
+  // The parent paints this control's pixels in z-order with its own (windowless controls, and
+  // windows that ask their parent to paint them).
+  virtual bool PaintedByParent() const noexcept { return !Windowed(); }
+  // Controls painted by their parent draw themselves here, onto its back buffer, at BoundsRect().
   virtual void Draw(HDC dc);
   // Called when the parent's window exists (or has changed DPI or size): place the control there.
   virtual void Place(const RECT& pixels);
@@ -132,6 +136,8 @@ class WinControl : public Control {
     (void)header;
     return 0;
   }
+  // A WM_DRAWITEM request for this owner-drawn control's window.
+  virtual void DrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
   // The window has been destroyed with its parent: forget the handle.
   virtual void HandleDestroyed() { hwnd_ = nullptr; }
 
@@ -170,6 +176,9 @@ class Container : public WinControl {
   void RemoveChild(Control& child);
   // Places every child for the current DPI and client size, creating their windows on first use.
   void LayOutChildren();
+  // Paints what this container shows at `area` (its client pixels) into `dc`, whose origin is the
+  // area's top-left corner: how a child window that its parent paints gets its pixels.
+  void PaintArea(HDC dc, const RECT& area);
 
   // Something that runs on this window's timers (WM_TIMER with the id AddTimer gives it).
   class TimerClient {
