@@ -43,13 +43,13 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
     : ui::Form(AOwner, unit1_layout::kFormulario),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Panel2(Find<ui::Panel>(L"Panel2")),
-      Image1(Find<ui::Image>(L"Image1")),
+      Image1(Find<ui::ImageButton>(L"Image1")),
       Panel3(Find<ui::Panel>(L"Panel3")),
       Button1(Find<ui::Button>(L"Button1")),
       Button2(Find<ui::Button>(L"Button2")),
       Image2(Find<ui::Image>(L"Image2")),
       Image3(Find<ui::Image>(L"Image3")),
-      Image4(Find<ui::Image>(L"Image4")),
+      Image4(Find<ui::ImageButton>(L"Image4")),
       Timer1(Find<ui::Timer>(L"Timer1")) {
   // The schedule panel belongs to this window and is freed with it.
   FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this);

@@ -21,13 +21,13 @@ class TFDaruzar : public ui::Form {
 
   ui::Panel& Panel1;
   ui::Panel& Panel2;
-  ui::Image& Image1;
+  ui::ImageButton& Image1;
   ui::Panel& Panel3;
   ui::Button& Button1;
   ui::Button& Button2;
   ui::Image& Image2;
   ui::Image& Image3;
-  ui::Image& Image4;
+  ui::ImageButton& Image4;
   ui::Timer& Timer1;
 
   void Button1Click(ui::Component& Sender);

@@ -5,6 +5,7 @@
 #include "ui/button.h"
 #include "ui/error.h"
 #include "ui/image.h"
+#include "ui/image_button.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/time_picker.h"
@@ -37,6 +38,9 @@ void BuildControls(Container& self, std::span<const ControlLayout> controls) {
         break;
       case Kind::Image:
         Build<Image>(self, *parent, desc);
+        break;
+      case Kind::ImageButton:
+        Build<ImageButton>(self, *parent, desc);
         break;
       case Kind::Button:
         Build<Button>(self, *parent, desc);

@@ -5,7 +5,7 @@
 #include "ui/dpi.h"
 
 namespace ui {
-namespace {
+
 ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
   if (desc.autoSize && picture) {
     desc.width = picture->Width();
@@ -13,24 +13,16 @@ ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
   }
   return desc;
 }
-}  // namespace
 
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
-    : Image(owner, parent, desc, Picture::Load(desc.picture)) {}
-
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc,
-             std::shared_ptr<const Picture> picture)
-    : Control(owner, parent, SizedToPicture(desc, picture.get())),
-      picture_(std::move(picture)),
+PictureView::PictureView(const ControlLayout& desc)
+    : picture_(Picture::Load(desc.picture)),
       proportional_(desc.proportional),
       colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
 
-RECT Image::PictureRect() const noexcept {
-  const RECT bounds = BoundsRect();
+RECT PictureView::Rect(const RECT& bounds, UINT dpi) const noexcept {
   if (!picture_) return RECT{bounds.left, bounds.top, bounds.left, bounds.top};
   const int boxW = bounds.right - bounds.left;
   const int boxH = bounds.bottom - bounds.top;
-  const UINT dpi = Dpi();
   // The picture's own size at this DPI; fitted into the control if asked and larger.
   int w = Scale(picture_->Width(), dpi);
   int h = Scale(picture_->Height(), dpi);
@@ -48,18 +40,23 @@ RECT Image::PictureRect() const noexcept {
   return RECT{bounds.left, bounds.top, bounds.left + std::max(w, 0), bounds.top + std::max(h, 0)};
 }
 
-void Image::Draw(HDC dc) {
+void PictureView::Draw(HDC dc, const RECT& bounds, UINT dpi) const {
   if (!picture_) return;
-  const RECT r = PictureRect();
+  const RECT r = Rect(bounds, dpi);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
   // Clip to the control, as a picture larger than its control is cut at the control's edges.
-  const RECT bounds = BoundsRect();
   const int saved = ::SaveDC(dc);
   ::IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
   picture_->Scaled(w, h, colorKeyed_).Draw(dc, r.left, r.top);
   ::RestoreDC(dc, saved);
 }
+
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
+    : Image(owner, parent, desc, PictureView(desc)) {}
+
+Image::Image(Component* owner, Container* parent, const ControlLayout& desc, PictureView view)
+    : Control(owner, parent, SizedToPicture(desc, view.Get())), view_(std::move(view)) {}
 
 }  // namespace ui

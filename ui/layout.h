@@ -65,7 +65,7 @@ using NotifyHandler = Handler<Component&>;
 using CloseHandler = Handler<Component&, CloseAction&>;
 using CloseEvent = std::function<void(Component& Sender, CloseAction& Action)>;
 
-enum class Kind { Panel, Image, Button, Label, Timer, TimePicker };
+enum class Kind { Panel, Image, ImageButton, Button, Label, Timer, TimePicker };
 
 // Which edges of its parent a control keeps its distance to when the parent is not at its designed
 // size. Combine with |.

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
@@ -180,6 +182,96 @@ TEST_F(KeyboardTest, EnterPressesTheFocusedButton) {
   Press(VK_RETURN);
   ExpectState(false);
   EXPECT_EQ(FocusText(), L"Activar");
+}
+
+// Where Tab takes the focus, from a start, until it comes round again.
+std::vector<std::wstring> TabRound(HWND start) {
+  ::SetFocus(start);
+  std::vector<std::wstring> seen{WindowText(start)};
+  for (int i = 0; i < 8; ++i) {
+    Press(VK_TAB);
+    if (::GetFocus() == start) return seen;
+    seen.push_back(WindowText(::GetFocus()));
+  }
+  return seen;  // never came round
+}
+
+TEST_F(KeyboardTest, TabGoesRoundTheButtonThatIsEnabledTheMascotAndTheHelpIcon) {
+  struct Case {
+    bool active;
+    std::vector<std::wstring> order;
+  } cases[] = {
+      {false, {L"Activar", L"Horario", L"Ayuda"}},
+      {true, {L"Desactivar", L"Horario", L"Ayuda"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.active);
+    TFDaruzar& f = Open();
+    if (c.active) Click(f.Button1);
+    EXPECT_EQ(TabRound(c.active ? f.Button2.Handle() : f.Button1.Handle()), c.order);
+    form_.reset();
+  }
+}
+
+TEST_F(KeyboardTest, TheMascotAndTheHelpIconAreButtonsNamedByTheirText) {
+  TFDaruzar& f = Open();
+  for (auto [button, name] : {std::pair{&f.Image1, L"Horario"}, std::pair{&f.Image4, L"Ayuda"}}) {
+    HWND hwnd = button->Handle();
+    EXPECT_EQ(WindowText(hwnd), name);
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hwnd, cls, 32);
+    EXPECT_STREQ(cls, L"Button");
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_TABSTOP);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_OWNERDRAW);
+  }
+}
+
+TEST_F(KeyboardTest, EnterOrSpaceOnTheMascotOpensTheSchedulePanelAMouseClickDoesNot) {
+  for (WPARAM key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    TFDaruzar& f = Open();
+    f.Image1.SetFocus();
+    Press(key);
+    EXPECT_TRUE(f.FMarcoOpciones->Visible());
+    EXPECT_TRUE(::IsWindowVisible(f.FMarcoOpciones->Handle()));
+    form_.reset();
+  }
+  // A single click of the mouse leaves the panel hidden and the focus where it was; the
+  // double-click opens it.
+  TFDaruzar& f = Open();
+  f.Button1.SetFocus();
+  HWND mascot = f.Image1.Handle();
+  ::SendMessageW(mascot, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  ::SendMessageW(mascot, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_FALSE(f.FMarcoOpciones->Visible());
+  EXPECT_EQ(FocusText(), L"Activar");
+  ::SendMessageW(mascot, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+  ::SendMessageW(mascot, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_TRUE(f.FMarcoOpciones->Visible());
+}
+
+TEST_F(KeyboardTest, EnterOrSpaceOnTheHelpIconOpensTheHelp) {
+  for (WPARAM key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    TFDaruzar& f = Open();
+    FDaruzar = &f;
+    f.Image4.SetFocus();
+    HelpSeen seen;
+    g_help = &seen;
+    ASSERT_NE(::SetTimer(nullptr, 0, 50, &EscOnHelp), 0u);
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
+    Press(key);
+    ::KillTimer(nullptr, guard);
+    g_help = nullptr;
+    EXPECT_NE(seen.help, nullptr) << "no help window";
+    EXPECT_FALSE(::IsWindow(seen.help));
+    Pump();
+    EXPECT_EQ(FocusText(), L"Ayuda") << "the focus is back on the icon";
+    ExpectState(false);
+    FDaruzar = nullptr;
+    form_.reset();
+  }
 }
 
 }  // namespace

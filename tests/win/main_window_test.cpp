@@ -364,17 +364,27 @@ TEST_F(MainWindowTest, TheHelpIconShowsItsHintAndTheHelpCursor) {
   ti.lpszText = text;
   ASSERT_TRUE(::SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti)));
   EXPECT_STREQ(text, L"Ayuda");
+  // The hint belongs to the icon's own window.
+  EXPECT_TRUE(ti.uFlags & TTF_IDISHWND);
+  EXPECT_EQ(ti.uId, reinterpret_cast<UINT_PTR>(f.Image4.Handle()));
   EXPECT_EQ(ti.hwnd, f.Panel1.Handle());
   RECT icon = f.Image4.BoundsRect();
-  EXPECT_TRUE(::EqualRect(&ti.rect, &icon));
+  const RECT placed = tizmo_test::RectInParent(f.Image4.Handle());
+  EXPECT_TRUE(::EqualRect(&icon, &placed));
 
   // The cursor over the icon is the help cursor; beside it, the arrow. The pointer stays where it
-  // is parked and the window moves so that the point lies under it.
+  // is parked and the window moves so that the point lies under it; the window the system finds
+  // there is asked for its cursor, as the system does.
   const POINT pointer = tizmo_test::ParkedPointer();
   POINT over{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
   POINT beside{icon.left - 20, icon.bottom + 20};
-  for (auto [at, expected] : {std::pair{over, IDC_HELP}, std::pair{beside, IDC_ARROW}}) {
-    POINT screen = at;
+  struct Case {
+    POINT at;
+    HWND window;
+    LPCWSTR cursor;
+  } cases[] = {{over, f.Image4.Handle(), IDC_HELP}, {beside, f.Panel1.Handle(), IDC_ARROW}};
+  for (const Case& c : cases) {
+    POINT screen = c.at;
     ::ClientToScreen(f.Panel1.Handle(), &screen);
     RECT window;
     ::GetWindowRect(f.Handle(), &window);
@@ -385,9 +395,11 @@ TEST_F(MainWindowTest, TheHelpIconShowsItsHintAndTheHelpCursor) {
     ASSERT_TRUE(::GetCursorPos(&now));
     ASSERT_EQ(now.x, pointer.x);
     ASSERT_EQ(now.y, pointer.y);
-    ::SendMessageW(f.Panel1.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.Panel1.Handle()),
+    HWND under = ::WindowFromPoint(pointer);
+    EXPECT_EQ(under, c.window);
+    ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, expected));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, c.cursor));
   }
 }
 

@@ -1,0 +1,119 @@
+#include "ui/image_button.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "ui/error.h"
+
+namespace ui {
+
+ImageButton::ImageButton(Component* owner, Container* parent, const ControlLayout& desc)
+    : OwnerDrawn(owner, parent, desc), view_(desc) {}
+
+ImageButton::~ImageButton() {
+  HWND tooltip = Parent() ? Parent()->Tooltip() : nullptr;
+  if (Handle() && tooltip && ::IsWindow(tooltip)) {
+    TTTOOLINFOW ti = ToolInfo();
+    ::SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+}
+
+HWND ImageButton::CreateHandle(HWND parent, const RECT& pixels) {
+  // BS_NOTIFY: a double-click comes as BN_DOUBLECLICKED instead of a second click.
+  HWND hwnd =
+      Check(::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(),
+                              WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, pixels.left,
+                              pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
+                              parent, nullptr, ::GetModuleHandleW(nullptr), nullptr),
+            "CreateWindowExW(BUTTON)");
+  if (!::SetWindowSubclass(hwnd, &ImageButton::Subclass, 0, reinterpret_cast<DWORD_PTR>(this))) {
+    ::DestroyWindow(hwnd);
+    throw Error("SetWindowSubclass failed", 0);
+  }
+  return hwnd;
+}
+
+TTTOOLINFOW ImageButton::ToolInfo() const noexcept {
+  TTTOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = ::GetParent(Handle());
+  ti.uId = reinterpret_cast<UINT_PTR>(Handle());
+  ti.lpszText = const_cast<wchar_t*>(Hint().c_str());
+  return ti;
+}
+
+void ImageButton::Realized() {
+  HWND tooltip = Parent() ? Parent()->Tooltip() : nullptr;
+  if (!tooltip || !ShowHint() || Hint().empty()) return;
+  TTTOOLINFOW ti = ToolInfo();
+  if (!::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
+    throw Error("TTM_ADDTOOL failed", 0);
+  }
+}
+
+void ImageButton::Command(WORD code) {
+  if (code == BN_DOUBLECLICKED) {
+    if (OnDblClick) OnDblClick(*this);
+  } else if (code == BN_CLICKED) {
+    if (byKeyboard_ && !OnClick) {
+      if (OnDblClick) OnDblClick(*this);
+    } else {
+      Click();
+    }
+  }
+}
+
+LRESULT CALLBACK ImageButton::Subclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                       DWORD_PTR self) {
+  if (msg == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(hwnd, &ImageButton::Subclass, 0);
+    return ::DefSubclassProc(hwnd, msg, wparam, lparam);
+  }
+  return reinterpret_cast<ImageButton*>(self)->HandleMessage(hwnd, msg, wparam, lparam);
+}
+
+LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_KEYUP:
+    case BM_CLICK: {
+      // The press that ends here comes from the keyboard (Form presses the focused button with
+      // BM_CLICK on Enter).
+      if (msg == WM_KEYUP && wparam != VK_SPACE) break;
+      const bool was = std::exchange(byKeyboard_, true);
+      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      byKeyboard_ = was;
+      return result;
+    }
+    case WM_LBUTTONDOWN: {
+      HWND before = ::GetFocus();
+      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      focusBeforeMouse_ = before != hwnd ? before : nullptr;
+      return result;
+    }
+    case WM_LBUTTONUP: {
+      // The button took the focus when pressed; it goes back once the click has run.
+      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      HWND before = std::exchange(focusBeforeMouse_, nullptr);
+      if (before && ::GetFocus() == hwnd && ::IsWindow(before) && ::IsWindowEnabled(before) &&
+          ::IsWindowVisible(before)) {
+        ::SetFocus(before);
+      }
+      return result;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        if (HCURSOR cursor = CursorFor(ControlCursor())) {
+          ::SetCursor(cursor);
+          return TRUE;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+// A picture that can be pressed: a real button (the system's BUTTON class, owner-drawn) that
+// takes the focus with Tab, is pressed with Space or Enter and carries its caption for screen
+// readers, while its parent paints it exactly as a windowless picture in z-order (so pictures
+// painted over it, like the mascot's eye lights, still show). A press from the keyboard runs its
+// click, or its double-click when it has no click. A mouse press leaves the focus where it was,
+// as a picture's click always did. Its hint and cursor show over its window.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "ui/image.h"
+#include "ui/owner_drawn.h"
+
+namespace ui {
+
+class ImageButton : public OwnerDrawn {
+ public:
+  ImageButton(Component* owner, Container* parent, const ControlLayout& desc);
+  ~ImageButton() override;
+
+  RECT PictureRect() const noexcept { return view_.Rect(BoundsRect(), Dpi()); }
+  void Draw(HDC dc) override { view_.Draw(dc, BoundsRect(), Dpi()); }
+  void Command(WORD code) override;
+
+ protected:
+  HWND CreateHandle(HWND parent, const RECT& pixels) override;
+  void Realized() override;
+
+ private:
+  static LRESULT CALLBACK Subclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                   DWORD_PTR self);
+  LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  // The tooltip's entry for this window.
+  TTTOOLINFOW ToolInfo() const noexcept;
+
+  PictureView view_;
+  bool byKeyboard_ = false;          // a press by Space or Enter is under way
+  HWND focusBeforeMouse_ = nullptr;  // where the focus was when the mouse pressed the button
+};
+
+}  // namespace ui
