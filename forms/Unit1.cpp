@@ -149,7 +149,11 @@ void TFDaruzar::Image4Click(ui::Component&) {
 }
 
 void TFDaruzar::Image1DblClick(ui::Component&) {
+  // A mouse press gives the focus back at once, so a focused mascot means Enter or Space: the
+  // keyboard user goes on in the first picker.
+  const bool porTeclado = Image1.Focused();
   FMarcoOpciones->Show();
+  if (porTeclado) FMarcoOpciones->TimePicker1.SetFocus();
 }
 
 // The schedule check: while the schedule is in force, the program is switched on inside the daily

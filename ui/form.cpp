@@ -8,6 +8,7 @@
 #include "ui/button.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
+#include "ui/frame.h"
 
 namespace ui {
 
@@ -203,7 +204,22 @@ bool Form::PreTranslateMessage(MSG& msg) {
   HWND hwnd = Handle();
   if (!hwnd) return false;
   if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleKey(msg)) return true;
+  // A key that reaches a window hidden meanwhile (the character of the Space that hid the panel)
+  // is no dialog key; Wine's search for a mnemonic would go round for ever looking for it.
+  if (!::IsWindowVisible(msg.hwnd)) return false;
+  HWND scope = KeyboardScope();
+  if (scope != hwnd && (msg.hwnd == scope || ::IsChild(scope, msg.hwnd))) {
+    return ::IsDialogMessageW(scope, &msg) != FALSE;
+  }
   return ::IsDialogMessageW(hwnd, &msg) != FALSE;
+}
+
+HWND Form::KeyboardScope() const noexcept {
+  for (Control* c : Controls()) {
+    auto* frame = dynamic_cast<Frame*>(c);
+    if (frame && frame->Covers() && frame->Visible() && frame->Handle()) return frame->Handle();
+  }
+  return Handle();
 }
 
 bool Form::HandleKey(const MSG& msg) {
@@ -219,6 +235,15 @@ bool Form::HandleKey(const MSG& msg) {
         return true;
       }
       return false;
+    case VK_TAB: {
+      // From a covering frame's own window (it took the focus from what it covers) Tab enters
+      // its controls.
+      HWND scope = KeyboardScope();
+      if (msg.message != WM_KEYDOWN || scope == Handle() || ::GetFocus() != scope) return false;
+      HWND first = ::GetNextDlgTabItem(scope, nullptr, ::GetKeyState(VK_SHIFT) < 0);
+      if (first) ::SetFocus(first);
+      return first != nullptr;
+    }
     case VK_F1:
       if (!OnHelp) return false;
       OnHelp(*this);

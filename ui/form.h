@@ -77,6 +77,8 @@ class Form : public Container {
   void FitClient(UINT dpi);
   void SetIcons();
   void FocusFirst();
+  // The window whose controls the keyboard moves between: a covering frame while it is shown.
+  HWND KeyboardScope() const noexcept;
   bool HandleKey(const MSG& msg);
   CloseAction ModalLoop();
   void Carry(CloseAction action);

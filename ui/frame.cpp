@@ -1,5 +1,7 @@
 #include "ui/frame.h"
 
+#include <utility>
+
 #include "ui/builder.h"
 #include "ui/dpi.h"
 
@@ -56,6 +58,30 @@ RECT Frame::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
     r.bottom -= Scale(layout_.margins.bottom, dpi);
   }
   return r;
+}
+
+void Frame::VisibleChanged() {
+  HWND hwnd = Handle();
+  if (!hwnd || !Covers()) {
+    Container::VisibleChanged();
+    return;
+  }
+  HWND focus = ::GetFocus();
+  const bool inside = focus && (focus == hwnd || ::IsChild(hwnd, focus));
+  HWND root = ::GetAncestor(hwnd, GA_ROOT);
+  const bool covered = focus && !inside && ::IsChild(root, focus);
+  Container::VisibleChanged();
+  if (Visible()) {
+    returnFocus_ = covered ? focus : nullptr;
+    if (covered) ::SetFocus(hwnd);
+    return;
+  }
+  HWND back = std::exchange(returnFocus_, nullptr);
+  if (!inside) return;
+  if (!back || !::IsWindow(back) || !::IsWindowVisible(back) || !::IsWindowEnabled(back)) {
+    back = ::GetNextDlgTabItem(root, nullptr, FALSE);
+  }
+  if (back) ::SetFocus(back);
 }
 
 SIZE Frame::DesignedClientSize() const noexcept {

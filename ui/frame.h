@@ -19,13 +19,21 @@ class Frame : public Container {
   // exist from construction; their windows are created here (before, setters just record values).
   void SetParent(Container& parent);
 
+  // Aligned to its parent's whole client area: while shown it covers its parent's other
+  // controls, and the keyboard stays inside it.
+  bool Covers() const noexcept { return layout_.align == Align::Client; }
+
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
   RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
   SIZE DesignedClientSize() const noexcept override;
+  // A covering frame takes the focus from what it covers when shown (onto itself; the form can
+  // put it on one of its controls) and gives it back when hidden.
+  void VisibleChanged() override;
 
  private:
   FrameLayout layout_;
+  HWND returnFocus_ = nullptr;  // where the focus was when the frame was shown
 };
 
 }  // namespace ui

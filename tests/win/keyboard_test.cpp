@@ -274,4 +274,57 @@ TEST_F(KeyboardTest, EnterOrSpaceOnTheHelpIconOpensTheHelp) {
   }
 }
 
+TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhenHidden) {
+  // The panel opened by the keyboard, then closed by each of its buttons, by Space and by Enter.
+  struct Case {
+    const char* name;
+    ui::Button& (*button)(TFOpciones&);
+    WPARAM key;
+  } cases[] = {
+      {"Habilitar by Space", [](TFOpciones& o) -> ui::Button& { return o.BHabilitar; }, VK_SPACE},
+      {"Deshabilitar by Enter", [](TFOpciones& o) -> ui::Button& { return o.BDeshabilitar; },
+       VK_RETURN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = Open();
+    TFOpciones& o = *f.FMarcoOpciones;
+    f.Image1.SetFocus();
+    Press(VK_SPACE);
+    ASSERT_TRUE(o.Visible());
+    EXPECT_EQ(::GetFocus(), o.TimePicker1.Handle());
+    // Tab goes round the panel's controls only: what the panel covers takes no focus.
+    std::vector<HWND> round;
+    for (int i = 0; i < 4; ++i) {
+      Press(VK_TAB);
+      round.push_back(::GetFocus());
+    }
+    EXPECT_EQ(round, (std::vector<HWND>{o.TimePicker2.Handle(), o.BHabilitar.Handle(),
+                                        o.BDeshabilitar.Handle(), o.TimePicker1.Handle()}));
+    c.button(o).SetFocus();
+    Press(c.key);
+    EXPECT_FALSE(o.Visible());
+    EXPECT_EQ(o.FHabilitado, c.key == VK_SPACE);
+    EXPECT_EQ(FocusText(), L"Horario") << "back on the mascot that opened it";
+    EXPECT_EQ(TabRound(f.Image1.Handle()),
+              (std::vector<std::wstring>{L"Horario", L"Ayuda", L"Activar"}));
+    form_.reset();
+  }
+}
+
+TEST_F(KeyboardTest, APanelOpenedByTheMouseTakesTheFocusFromWhatItCoversAndTabEntersIt) {
+  TFDaruzar& f = Open();
+  TFOpciones& o = *f.FMarcoOpciones;
+  f.Button1.SetFocus();
+  f.Image1DblClick(f.Image1);
+  ASSERT_TRUE(o.Visible());
+  EXPECT_EQ(::GetFocus(), o.Handle()) << "the panel itself: no picker lights up for a mouse user";
+  Press(VK_TAB);
+  EXPECT_EQ(::GetFocus(), o.TimePicker1.Handle());
+  o.BDeshabilitar.SetFocus();
+  ::SendMessageW(o.BDeshabilitar.Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(o.Visible());
+  EXPECT_EQ(FocusText(), L"Activar");
+}
+
 }  // namespace
