@@ -43,12 +43,14 @@ std::wstring AccessibleName(HWND hwnd) {
 // Named as its group: the test entries pick tests by the fixture's name.
 class Keyboard : public ProgramTest {
  protected:
-  // One key pressed and released; the program has handled it when this returns.
+  // One key pressed and released; the program has handled it when this returns (the time a
+  // user-visible reaction may take, as for every other key and click here).
   void Key(WORD vk) {
     ASSERT_TRUE(PressKeys({vk}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(kReaction);
     Settle();
   }
+
   HWND Focus() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -59,6 +61,49 @@ class Keyboard : public ProgramTest {
   HWND Help() const {
     const std::vector<HWND> helps = TopLevelWindows(program_->pid(), kHelpCaption);
     return helps.size() == 1 ? helps.front() : nullptr;
+  }
+  // The schedule panel: opened by Enter on the mascot, set, and closed by Space on "Habilitar".
+  void ScheduleByKeys(HWND mascot) {
+    Key(VK_TAB);
+    ASSERT_EQ(Focus(), mascot);
+    SaveShot(main_, "focus-mascot");
+    Key(VK_RETURN);
+    HWND picker = Focus();
+    ASSERT_TRUE(IsClass(picker, L"SysDateTimePick32")) << "the focus is not on the first picker";
+    HWND panel = ::GetParent(picker);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    Key(VK_UP);  // an hour later: a window that starts after now
+    Key(VK_TAB);
+    EXPECT_TRUE(IsClass(Focus(), L"SysDateTimePick32"));
+    EXPECT_NE(Focus(), picker);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusText(), L"Habilitar");
+    Key(VK_SPACE);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    EXPECT_EQ(Focus(), mascot) << "back on the mascot";
+    EXPECT_TRUE(IsInactive());
+  }
+
+  // Active, then the help by Enter on the icon and by F1, each closed by its Esc: the program
+  // stays active.
+  void HelpByKeys(HWND icon) {
+    Key(VK_TAB);
+    ASSERT_EQ(Focus(), icon);
+    SaveShot(main_, "focus-help");
+    Key(VK_TAB);
+    Key(VK_SPACE);
+    ASSERT_TRUE(IsActive());
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(Focus(), icon);
+    for (WORD opener : {WORD{VK_RETURN}, WORD{VK_F1}}) {
+      SCOPED_TRACE(opener);
+      Key(opener);
+      ASSERT_NE(Help(), nullptr) << "help shown";
+      Key(VK_ESCAPE);
+      EXPECT_EQ(Help(), nullptr) << "help closed by Esc";
+      EXPECT_TRUE(IsActive()) << "the help's Esc is not the main window's";
+    }
   }
 };
 
@@ -86,45 +131,8 @@ TEST_F(Keyboard, TheWholeTourWithKeysAlone) {
   }
   EXPECT_EQ(round, (std::vector<std::wstring>{L"Horario", L"Ayuda", L"Activar"}));
 
-  // The schedule panel: opened by Enter on the mascot, set, and closed by Space on "Habilitar".
-  Key(VK_TAB);
-  ASSERT_EQ(Focus(), mascot);
-  SaveShot(main_, "focus-mascot");
-  Key(VK_RETURN);
-  HWND picker = Focus();
-  ASSERT_TRUE(IsClass(picker, L"SysDateTimePick32")) << "the focus is not on the first picker";
-  HWND panel = ::GetParent(picker);
-  EXPECT_TRUE(::IsWindowVisible(panel));
-  Key(VK_UP);  // an hour later: a window that starts after now
-  Key(VK_TAB);
-  EXPECT_TRUE(IsClass(Focus(), L"SysDateTimePick32"));
-  EXPECT_NE(Focus(), picker);
-  Key(VK_TAB);
-  EXPECT_EQ(FocusText(), L"Habilitar");
-  Key(VK_SPACE);
-  EXPECT_FALSE(::IsWindowVisible(panel));
-  EXPECT_EQ(Focus(), mascot) << "back on the mascot";
-  EXPECT_TRUE(IsInactive());
-
-  // Active, then the help by Enter on the icon and by F1, each closed by its Esc: the program
-  // stays active.
-  Key(VK_TAB);
-  ASSERT_EQ(Focus(), icon);
-  SaveShot(main_, "focus-help");
-  Key(VK_TAB);
-  Key(VK_SPACE);
-  ASSERT_TRUE(IsActive());
-  Key(VK_TAB);
-  Key(VK_TAB);
-  ASSERT_EQ(Focus(), icon);
-  for (WORD opener : {WORD{VK_RETURN}, WORD{VK_F1}}) {
-    SCOPED_TRACE(opener);
-    Key(opener);
-    ASSERT_NE(Help(), nullptr) << "help shown";
-    Key(VK_ESCAPE);
-    EXPECT_EQ(Help(), nullptr) << "help closed by Esc";
-    EXPECT_TRUE(IsActive()) << "the help's Esc is not the main window's";
-  }
+  ASSERT_NO_FATAL_FAILURE(ScheduleByKeys(mascot));
+  ASSERT_NO_FATAL_FAILURE(HelpByKeys(icon));
   // The main window's own Esc still deactivates.
   Key(VK_ESCAPE);
   EXPECT_TRUE(IsInactive());
