@@ -57,16 +57,10 @@ struct WhileShown {
 };
 WhileShown* g_seen = nullptr;
 
-BOOL CALLBACK FindHelp(HWND hwnd, LPARAM) {
-  if (WindowText(hwnd) != L"Ayuda del Tizmo vorneo" || !::IsWindowVisible(hwnd)) return TRUE;
-  g_seen->help = hwnd;
-  return FALSE;
-}
-
 // A thread timer: it fires inside the modal loop, looks, and closes the help window as a user does.
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
-  ::EnumThreadWindows(::GetCurrentThreadId(), &FindHelp, 0);
+  g_seen->help = tizmo_test::FindShownWindow(L"Ayuda del Tizmo vorneo");
   if (!g_seen->help) return;
   g_seen->caption = WindowText(g_seen->help);
   g_seen->owner = ::GetWindow(g_seen->help, GW_OWNER);
@@ -121,11 +115,7 @@ CloseUnderHelp* g_close = nullptr;
 // help window is shown modally.
 void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
-  WhileShown seen;
-  g_seen = &seen;
-  ::EnumThreadWindows(::GetCurrentThreadId(), &FindHelp, 0);
-  g_seen = nullptr;
-  g_close->help = seen.help;
+  g_close->help = tizmo_test::FindShownWindow(L"Ayuda del Tizmo vorneo");
   ::SendMessageW(g_close->main, WM_CLOSE, 0, 0);
   g_close->mainClosedWhileHelpUp = !::IsWindow(g_close->main);
 }

@@ -107,15 +107,9 @@ struct HelpSeen {
 };
 HelpSeen* g_help = nullptr;
 
-BOOL CALLBACK FindHelp(HWND hwnd, LPARAM) {
-  if (WindowText(hwnd) != L"Ayuda del Tizmo vorneo" || !::IsWindowVisible(hwnd)) return TRUE;
-  g_help->help = hwnd;
-  return FALSE;
-}
-
 void CALLBACK EscOnHelp(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
-  ::EnumThreadWindows(::GetCurrentThreadId(), &FindHelp, 0);
+  g_help->help = tizmo_test::FindShownWindow(L"Ayuda del Tizmo vorneo");
   if (!g_help->help) return;
   g_help->mainEnabled = ::IsWindowEnabled(FDaruzar->Handle()) != FALSE;
   // The key goes where the system would send it: the focused window, else the active one.

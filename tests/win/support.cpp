@@ -58,6 +58,23 @@ void ParkPointer() {
   ASSERT_TRUE(::SetCursorPos(parked.x, parked.y));
 }
 
+HWND FindShownWindow(std::wstring_view text) {
+  struct Search {
+    std::wstring_view text;
+    HWND found = nullptr;
+  } search{text};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (!::IsWindowVisible(hwnd) || WindowText(hwnd) != s->text) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 std::wstring WindowText(HWND hwnd) {
   wchar_t buffer[256] = {};
   ::GetWindowTextW(hwnd, buffer, 256);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tizmo_test {
@@ -54,6 +55,10 @@ void Pump(std::chrono::milliseconds window = std::chrono::milliseconds(0));
 // a test that needs the pointer over something moves the window under the pointer instead.
 POINT ParkedPointer();
 void ParkPointer();
+
+// This thread's visible top-level window with this text, or nullptr: how code that runs inside a
+// modal loop (a thread timer) finds the window shown modally.
+HWND FindShownWindow(std::wstring_view text);
 
 // The window's text, as a screen reader reads it.
 std::wstring WindowText(HWND hwnd);
