@@ -18,10 +18,12 @@
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
+#include "forms/opciones.h"
 #include "tests/engine/virtual_clock.h"
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
+#include "ui/handle.h"
 
 namespace {
 
@@ -125,6 +127,67 @@ TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
   ExpectState(false);
   EXPECT_FALSE(f.Image2.Visible());
   EXPECT_FALSE(f.Image3.Visible());
+}
+
+// What each window of the form still has to repaint, as regions in its own client coordinates.
+std::vector<std::pair<HWND, ui::UniqueRegion>> UpdateRegions(HWND form) {
+  std::vector<HWND> windows{form};
+  ::EnumChildWindows(
+      form,
+      [](HWND hwnd, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  std::vector<std::pair<HWND, ui::UniqueRegion>> regions;
+  for (HWND hwnd : windows) {
+    ui::UniqueRegion rgn(::CreateRectRgn(0, 0, 0, 0));
+    if (::GetUpdateRgn(hwnd, rgn.get(), FALSE) != NULLREGION) {
+      regions.emplace_back(hwnd, std::move(rgn));
+    }
+  }
+  return regions;
+}
+
+TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNothing) {
+  TFDaruzar& f = Open();
+  Click(f.Button1);
+  Pump();  // everything painted
+  ASSERT_TRUE(UpdateRegions(f.Handle()).empty());
+
+  Advance(4100ms);  // the worker has posted "both lights on": handle that message alone
+  MSG msg;
+  ASSERT_TRUE(::PeekMessageW(&msg, f.Handle(), engine::kEyeLightsMessage, engine::kEyeLightsMessage,
+                             PM_REMOVE));
+  ::DispatchMessageW(&msg);
+  ASSERT_TRUE(f.Image2.Visible());
+  // The two eye squares, in the mascot's frame (which paints the lights) and in the mascot's own
+  // window (which shows them); nothing else.
+  const RECT left = f.Image2.BoundsRect(), right = f.Image3.BoundsRect();
+  ui::UniqueRegion eyes(::CreateRectRgnIndirect(&left));
+  ui::UniqueRegion other(::CreateRectRgnIndirect(&right));
+  ::CombineRgn(eyes.get(), eyes.get(), other.get(), RGN_OR);
+  const RECT mascot = f.Image1.BoundsRect();
+  ui::UniqueRegion eyesOnMascot(::CreateRectRgn(0, 0, 0, 0));
+  ::CombineRgn(eyesOnMascot.get(), eyes.get(), nullptr, RGN_COPY);
+  ::OffsetRgn(eyesOnMascot.get(), -mascot.left, -mascot.top);
+  const auto regions = UpdateRegions(f.Handle());
+  EXPECT_EQ(regions.size(), 2u);
+  for (const auto& [hwnd, rgn] : regions) {
+    SCOPED_TRACE(::testing::PrintToString(WindowText(hwnd)));
+    if (hwnd == f.Panel2.Handle()) {
+      EXPECT_TRUE(::EqualRgn(rgn.get(), eyes.get()));
+    } else {
+      EXPECT_EQ(hwnd, f.Image1.Handle());
+      EXPECT_TRUE(::EqualRgn(rgn.get(), eyesOnMascot.get()));
+    }
+  }
+
+  // The schedule is out of force: the once-a-second check changes nothing and draws nothing.
+  Pump();
+  ASSERT_FALSE(f.FMarcoOpciones->FHabilitado);
+  f.Timer1Timer(f.Timer1);
+  EXPECT_TRUE(UpdateRegions(f.Handle()).empty());
 }
 
 TEST_F(MainWindowTest, ALateShowNeverLightsAClosingWindowOrOneWhoseWorkerEnded) {
