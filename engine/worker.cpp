@@ -1,5 +1,6 @@
 #include "engine/worker.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -57,11 +58,13 @@ struct Worker::State {
 
   std::mutex mutex;
   std::condition_variable cv;
-  bool frozen = true;      // created frozen, before its first cycle
-  bool stop = false;       // Stop() was called
-  bool reporting = false;  // inside ReportError, without the mutex
-  bool detached = false;   // the owner is gone; touch nothing that it lent
-  bool ended = false;
+  bool frozen = true;  // created frozen, before its first cycle
+  // Written under the mutex; atomic so that Alive() can read them without waiting for a thread
+  // that is between two waits (the window asks on every eye-light change).
+  std::atomic<bool> stop = false;  // Stop() was called
+  bool reporting = false;          // inside ReportError, without the mutex
+  bool detached = false;           // the owner is gone; touch nothing that it lent
+  std::atomic<bool> ended = false;
   TimePoint base{};  // where the next wait starts: the last deadline, or a late wake-up
   std::thread thread;
 };
@@ -213,13 +216,13 @@ void Worker::Stop() {
 }
 
 bool Worker::Alive() const {
-  std::lock_guard lock(state_->mutex);
+  // Both flags only ever go from false to true, so reading them one after the other is a snapshot.
   return !state_->stop && !state_->ended;
 }
 
 bool Worker::WaitForEnd(std::chrono::milliseconds timeout) {
   std::unique_lock lock(state_->mutex);
-  return state_->cv.wait_for(lock, timeout, [this] { return state_->ended; });
+  return state_->cv.wait_for(lock, timeout, [this] { return state_->ended.load(); });
 }
 
 }  // namespace engine

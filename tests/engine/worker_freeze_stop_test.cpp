@@ -3,7 +3,10 @@
 // The undisturbed cycle from 0: keys at 0; the D's long flash 4000-6400, dark to 7600; its dots
 // 7600-8800 and 10000-11200; dark to 12400, then the gap between letters to 13600; the E's dot at
 // 13600; ... the A's dash ends at 67600 and its dark gap at 68800, where the next cycle starts.
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "worker_test_support.h"
 
@@ -119,6 +122,28 @@ TEST_P(StopTest, EndsAtOnceAndCallsNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(Points, StopTest, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return CaseName(info.param.name); });
+
+// The window asks on every eye-light change whether its worker is alive, and the worker is then
+// still busy with the call that posted the change. The answer must not wait for the worker.
+TEST_F(WorkerTest, AliveAnswersWhileTheWorkerIsInAPlatformCall) {
+  Create();
+  Unfreeze();
+  std::promise<bool> answer;
+  std::thread asker;
+  std::future_status status = std::future_status::deferred;
+  // Calls 0 and 1 are the keys; 2 is the first "both lights on", at 4000.
+  platform->FailCall(2, [&] {
+    std::future<bool> answered = answer.get_future();
+    asker = std::thread([&] { answer.set_value(worker->Alive()); });
+    status = answered.wait_for(std::chrono::seconds{5});
+    if (status == std::future_status::ready) {
+      EXPECT_TRUE(answered.get());
+    }
+  });
+  RunTo(Ms{4100});
+  asker.join();  // a waiting asker gets its answer once the call has returned
+  EXPECT_EQ(status, std::future_status::ready) << "Alive() waited for the worker";
+}
 
 }  // namespace
 }  // namespace engine::testing
