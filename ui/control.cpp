@@ -73,10 +73,7 @@ const FontSpec& Control::Font() const noexcept {
 }
 
 void Control::Invalidate() {
-  // Child windows that the parent paints show this control too (a light over the mascot).
-  if (parent_ && parent_->Handle()) {
-    ::RedrawWindow(parent_->Handle(), &pixels_, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-  }
+  if (parent_) parent_->InvalidateArea(pixels_);
 }
 
 void Control::Click() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/error.h"
+#include "ui/handle.h"
 
 namespace ui {
 
@@ -102,6 +103,26 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       }
       return result;
     }
+    case WM_PAINT: {
+      // Painted here rather than by the button class, whose owner-draw path looks up the theme
+      // and asks the parent for colours on every paint: the eye lights repaint this window 41
+      // times a cycle. DrawItem gives the same pixels and focus rectangle either way.
+      PaintDc paint(hwnd);
+      DRAWITEMSTRUCT item{};
+      item.CtlType = ODT_BUTTON;
+      item.CtlID = static_cast<UINT>(::GetDlgCtrlID(hwnd));
+      item.itemAction = ODA_DRAWENTIRE;
+      item.itemState = focused_ ? ODS_FOCUS : 0;
+      item.hwndItem = hwnd;
+      item.hDC = paint.get();
+      ::GetClientRect(hwnd, &item.rcItem);
+      DrawItem(item);
+      return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      focused_ = msg == WM_SETFOCUS;
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
         if (HCURSOR cursor = CursorFor(ControlCursor())) {

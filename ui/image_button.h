@@ -37,6 +37,7 @@ class ImageButton : public OwnerDrawn {
 
   PictureView view_;
   bool byKeyboard_ = false;          // a press by Space or Enter is under way
+  bool focused_ = false;             // between WM_SETFOCUS and WM_KILLFOCUS
   HWND focusBeforeMouse_ = nullptr;  // where the focus was when the mouse pressed the button
 };
 

@@ -8,8 +8,8 @@ OwnerDrawn::OwnerDrawn(Component* owner, Container* parent, const ControlLayout&
 void OwnerDrawn::DrawItem(const DRAWITEMSTRUCT& item) {
   if (Container* parent = Parent()) parent->PaintArea(item.hDC, BoundsRect());
   // The focus shows once the keyboard has been used (the system's keyboard cues).
-  const auto uiState = static_cast<UINT>(::SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0));
-  if ((item.itemState & ODS_FOCUS) && !(uiState & UISF_HIDEFOCUS)) {
+  if ((item.itemState & ODS_FOCUS) &&
+      !(::SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
     RECT r = item.rcItem;
     ::DrawFocusRect(item.hDC, &r);
   }

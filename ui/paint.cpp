@@ -1,12 +1,46 @@
 // Container's one paint path: WM_PAINT through a back buffer, WM_PRINTCLIENT, and the areas of
 // the child windows that it paints for them.
 #include "ui/error.h"
+#include "ui/graphics.h"
 #include "ui/handle.h"
 #include "ui/window.h"
 
 namespace ui {
 
 namespace {
+
+// A memory DC for a back buffer. One is made once and kept, its state saved and restored around
+// each use: making a DC asks some display drivers for the screen's layout, a round trip to the
+// display server, and the eye lights repaint 41 times a cycle. A paint inside a paint, should one
+// ever happen, gets a DC of its own.
+class BufferDc {
+ public:
+  explicit BufferDc(HDC target) {
+    if (!keptInUse_) {
+      if (!kept_) kept_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      dc_ = kept_.get();
+      keptInUse_ = true;
+    } else {
+      own_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      dc_ = own_.get();
+    }
+    saved_ = ::SaveDC(dc_);
+  }
+  ~BufferDc() {
+    ::RestoreDC(dc_, saved_);
+    if (!own_) keptInUse_ = false;
+  }
+  BufferDc(const BufferDc&) = delete;
+  BufferDc& operator=(const BufferDc&) = delete;
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  static inline UniqueMemoryDc kept_;
+  static inline bool keptInUse_ = false;
+  UniqueMemoryDc own_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+};
 
 // Paints `area` of the container (its client coordinates) through a back buffer of just that size,
 // and copies it to `target` at `at`. A blink repaints two small squares, not the whole window.
@@ -15,8 +49,9 @@ void PaintThroughBuffer(HDC target, const RECT& area, POINT at, PaintFn&& paint)
   const int w = area.right - area.left;
   const int h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return;
-  UniqueMemoryDc mem(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
-  UniqueBitmap buffer(Check(::CreateCompatibleBitmap(target, w, h), "CreateCompatibleBitmap"));
+  BufferDc mem(target);
+  void* bits = nullptr;
+  UniqueBitmap buffer = CreateDib(w, h, &bits);
   SelectGuard select(mem.get(), buffer.get());
   // The container's own coordinates, shifted so that the area starts at the buffer's 0,0.
   ::SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
@@ -51,6 +86,30 @@ void Container::PaintArea(HDC dc, const RECT& area) {
   ::GetClientRect(hwnd, &client);
   PaintThroughBuffer(dc, inContainer, POINT{inChild.left, inChild.top},
                      [&](HDC buffer) { Paint(buffer, client); });
+}
+
+void Container::InvalidateArea(const RECT& area) {
+  HWND hwnd = Handle();
+  if (!hwnd || ::IsRectEmpty(&area)) return;
+  // A light over the mascot repaints the mascot's window alone: painting this window under it
+  // would be hidden work, and a second paint.
+  UniqueRegion rest(Check(::CreateRectRgnIndirect(&area), "CreateRectRgnIndirect"));
+  for (Control* c : children_) {
+    auto* shows = c->PaintedByParent() && c->Visible() ? dynamic_cast<WinControl*>(c) : nullptr;
+    if (!shows || !shows->Handle()) continue;
+    const RECT bounds = c->BoundsRect();
+    RECT overlap;
+    if (!::IntersectRect(&overlap, &bounds, &area)) continue;
+    ::OffsetRect(&overlap, -bounds.left, -bounds.top);
+    ::InvalidateRect(shows->Handle(), &overlap, FALSE);
+    UniqueRegion covered(Check(::CreateRectRgnIndirect(&bounds), "CreateRectRgnIndirect"));
+    ::CombineRgn(rest.get(), rest.get(), covered.get(), RGN_DIFF);
+  }
+  // Ordinary child windows in what is left repaint over it.
+  RECT left;
+  if (::GetRgnBox(rest.get(), &left) > NULLREGION) {
+    ::RedrawWindow(hwnd, nullptr, rest.get(), RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
 }
 
 void Container::Paint(HDC dc, const RECT& client) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/error.h"
+#include "ui/graphics.h"
 
 namespace ui {
 namespace {
@@ -211,24 +212,16 @@ Pixels Resample(const Pixels& source, int width, int height) {
 ScaledBitmap::ScaledBitmap(const Pixels& pixels) : width_(pixels.width), height_(pixels.height) {
   const size_t count = PixelCount(width_, height_);
   if (pixels.bgra.size() != count) throw Error("picture pixel buffer has the wrong size", 0);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width_;
-  bi.bmiHeader.biHeight = -height_;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  dib_.reset(Check(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0),
-                   "CreateDIBSection"));
+  dib_ = CreateDib(width_, height_, &bits);
   std::memcpy(bits, pixels.bgra.data(), count * sizeof(std::uint32_t));
+  dc_.reset(Check(::CreateCompatibleDC(nullptr), "CreateCompatibleDC"));
+  Check(::SelectObject(dc_.get(), dib_.get()), "SelectObject");
 }
 
 void ScaledBitmap::Draw(HDC dc, int x, int y) const {
-  UniqueMemoryDc mem(Check(::CreateCompatibleDC(dc), "CreateCompatibleDC"));
-  SelectGuard select(mem.get(), dib_.get());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ::GdiAlphaBlend(dc, x, y, width_, height_, mem.get(), 0, 0, width_, height_, blend);
+  ::GdiAlphaBlend(dc, x, y, width_, height_, dc_.get(), 0, 0, width_, height_, blend);
 }
 
 Picture::Picture(Pixels pixels) : pixels_(std::move(pixels)) {

@@ -30,7 +30,8 @@ struct Pixels {
   std::vector<std::uint32_t> bgra;
 };
 
-// A DIB section ready for AlphaBlend.
+// A DIB section ready for AlphaBlend, selected into a memory DC of its own for as long as it lives
+// (a new DC for each draw would cost a round trip to the display server on some systems).
 class ScaledBitmap {
  public:
   explicit ScaledBitmap(const Pixels& pixels);
@@ -43,6 +44,7 @@ class ScaledBitmap {
   int width_;
   int height_;
   UniqueBitmap dib_;
+  UniqueMemoryDc dc_;  // after dib_: deleted first, which lets go of the bitmap
 };
 
 class Picture {

@@ -179,6 +179,9 @@ class Container : public WinControl {
   // Paints what this container shows at `area` (its client pixels) into `dc`, whose origin is the
   // area's top-left corner: how a child window that its parent paints gets its pixels.
   void PaintArea(HDC dc, const RECT& area);
+  // Marks `area` (client pixels) for repainting where it is seen: in the child windows that show
+  // this container's painting there, and in this window itself only where no such child covers it.
+  void InvalidateArea(const RECT& area);
 
   // Something that runs on this window's timers (WM_TIMER with the id AddTimer gives it).
   class TimerClient {

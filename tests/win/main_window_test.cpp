@@ -161,27 +161,18 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
                              PM_REMOVE));
   ::DispatchMessageW(&msg);
   ASSERT_TRUE(f.Image2.Visible());
-  // The two eye squares, in the mascot's frame (which paints the lights) and in the mascot's own
-  // window (which shows them); nothing else.
+  // The two eye squares, in the mascot's own window, which shows them; nothing else, not even the
+  // frame under it that paints the lights for it.
   const RECT left = f.Image2.BoundsRect(), right = f.Image3.BoundsRect();
   ui::UniqueRegion eyes(::CreateRectRgnIndirect(&left));
   ui::UniqueRegion other(::CreateRectRgnIndirect(&right));
   ::CombineRgn(eyes.get(), eyes.get(), other.get(), RGN_OR);
   const RECT mascot = f.Image1.BoundsRect();
-  ui::UniqueRegion eyesOnMascot(::CreateRectRgn(0, 0, 0, 0));
-  ::CombineRgn(eyesOnMascot.get(), eyes.get(), nullptr, RGN_COPY);
-  ::OffsetRgn(eyesOnMascot.get(), -mascot.left, -mascot.top);
+  ::OffsetRgn(eyes.get(), -mascot.left, -mascot.top);
   const auto regions = UpdateRegions(f.Handle());
-  EXPECT_EQ(regions.size(), 2u);
-  for (const auto& [hwnd, rgn] : regions) {
-    SCOPED_TRACE(::testing::PrintToString(WindowText(hwnd)));
-    if (hwnd == f.Panel2.Handle()) {
-      EXPECT_TRUE(::EqualRgn(rgn.get(), eyes.get()));
-    } else {
-      EXPECT_EQ(hwnd, f.Image1.Handle());
-      EXPECT_TRUE(::EqualRgn(rgn.get(), eyesOnMascot.get()));
-    }
-  }
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions.front().first, f.Image1.Handle()) << WindowText(regions.front().first);
+  EXPECT_TRUE(::EqualRgn(regions.front().second.get(), eyes.get()));
 
   // The schedule is out of force: the once-a-second check changes nothing and draws nothing.
   Pump();
