@@ -16,7 +16,8 @@ class Frame : public Container {
   Frame(Component* owner, const FrameLayout& layout);
 
   // Makes the frame a child of `parent`, above the parent's other children. The frame's controls
-  // exist from construction; their windows are created here (before, setters just record values).
+  // exist from construction; their windows are created once the frame is a child and shown (until
+  // then, setters just record values): a hidden panel costs the start-up nothing.
   void SetParent(Container& parent);
 
   // Aligned to its parent's whole client area: while shown it covers its parent's other
@@ -27,6 +28,7 @@ class Frame : public Container {
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
   RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
   SIZE DesignedClientSize() const noexcept override;
+  bool DefersChildWindows() const noexcept override { return !Visible(); }
   // A covering frame takes the focus from what it covers when shown (onto itself; the form can
   // put it on one of its controls) and gives it back when hidden.
   void VisibleChanged() override;

@@ -266,13 +266,14 @@ void Container::LayOutChildren() {
   const SIZE designed = DesignedClientSize();
 
   // Windows are created in tab order, which is the order the dialog manager walks.
+  const bool create = !DefersChildWindows();
   std::vector<WinControl*> toCreate;
   for (Control* c : children_) {
     RECT r = c->Arrange(client, designed, dpi_);
     auto* w = dynamic_cast<WinControl*>(c);
     if (w && !w->Handle()) {
       w->Control::Place(r);
-      toCreate.push_back(w);
+      if (create) toCreate.push_back(w);
     } else {
       c->Place(r);
     }

@@ -143,16 +143,35 @@ TEST_F(Keyboard, EveryTextIsReadThroughTheAccessibilityInterface) {
   struct Case {
     std::wstring_view cls;
     std::wstring_view text;
-  } cases[] = {
-      {L"", L"Tizmo inactivo"}, {L"Button", L"Activar"},   {L"Button", L"Desactivar"},
-      {L"Button", L"Horario"},  {L"Button", L"Ayuda"},     {L"Static", L"Desde"},
-      {L"Static", L"Hasta"},    {L"Button", L"Habilitar"}, {L"Button", L"Deshabilitar"},
   };
-  for (const Case& c : cases) {
+  const auto read = [&](const Case& c) {
     HWND hwnd = FindDescendant(main_, c.cls, c.text);
     ASSERT_NE(hwnd, nullptr) << "no window for " << c.text.size() << "-character text";
     EXPECT_EQ(AccessibleName(hwnd), c.text);
-  }
+  };
+  const Case mainWindow[] = {
+      {L"", L"Tizmo inactivo"}, {L"Button", L"Activar"}, {L"Button", L"Desactivar"},
+      {L"Button", L"Horario"},  {L"Button", L"Ayuda"},
+  };
+  for (const Case& c : mainWindow) ASSERT_NO_FATAL_FAILURE(read(c));
+  // The schedule panel's texts, once it is open (Enter on the mascot); "Deshabilitar" closes it.
+  ASSERT_EQ(::GetForegroundWindow(), main_);
+  ASSERT_EQ(Focus(), activar_);
+  Key(VK_TAB);
+  ASSERT_EQ(FocusText(), L"Horario");
+  Key(VK_RETURN);
+  ASSERT_TRUE(IsClass(Focus(), L"SysDateTimePick32")) << "the schedule panel did not open";
+  const Case panel[] = {
+      {L"Static", L"Desde"},
+      {L"Static", L"Hasta"},
+      {L"Button", L"Habilitar"},
+      {L"Button", L"Deshabilitar"},
+  };
+  for (const Case& c : panel) ASSERT_NO_FATAL_FAILURE(read(c));
+  for (int i = 0; i < 3; ++i) Key(VK_TAB);
+  ASSERT_EQ(FocusText(), L"Deshabilitar");
+  Key(VK_SPACE);
+  EXPECT_EQ(FocusText(), L"Horario") << "the panel closed, the focus back on the mascot";
   // The help window's whole text, signature included, read from its one text.
   ASSERT_TRUE(::SetForegroundWindow(main_) || ::GetForegroundWindow() == main_);
   ASSERT_TRUE(PressKeys({VK_F1}));

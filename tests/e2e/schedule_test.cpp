@@ -28,33 +28,33 @@ int Wrap(int minute) {
 
 class Schedule : public ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (HasFatalFailure()) return;
+  // The time pickers in the main window, "Desde" first (the left one).
+  std::vector<HWND> Pickers() const {
+    std::vector<HWND> pickers;
     for (HWND hwnd : Descendants(main_)) {
-      if (IsClass(hwnd, L"SysDateTimePick32")) pickers_.push_back(hwnd);
+      if (IsClass(hwnd, L"SysDateTimePick32")) pickers.push_back(hwnd);
     }
-    if (pickers_.empty()) {
-      GTEST_SKIP() << "the schedule panel is not in this build yet (no time picker in the main "
-                      "window)";
-    }
-    ASSERT_EQ(pickers_.size(), 2u) << "time pickers in the main window";
-    // "Desde" is the left one.
-    std::sort(pickers_.begin(), pickers_.end(),
+    std::sort(pickers.begin(), pickers.end(),
               [](HWND a, HWND b) { return WindowRect(a).left < WindowRect(b).left; });
-    habilitar_ = FindDescendant(main_, L"Button", L"Habilitar");
-    ASSERT_NE(habilitar_, nullptr) << "no button \"Habilitar\"";
+    return pickers;
   }
 
   bool PickersVisible() const {
-    return ::IsWindowVisible(pickers_[0]) && ::IsWindowVisible(pickers_[1]);
+    const std::vector<HWND> pickers = Pickers();
+    return !pickers.empty() && std::all_of(pickers.begin(), pickers.end(), ::IsWindowVisible);
   }
 
+  // The panel's controls may only get their windows when it is first shown: they are looked for
+  // once it is.
   void OpenPanel() {
     ASSERT_TRUE(DoubleClickAt(CentreOf(WindowRect(mascot_))));
     std::this_thread::sleep_for(kReaction);
     Settle();
+    pickers_ = Pickers();
+    ASSERT_EQ(pickers_.size(), 2u) << "time pickers in the main window";
     ASSERT_TRUE(PickersVisible()) << "a double-click on the mascot did not show the time pickers";
+    habilitar_ = FindDescendant(main_, L"Button", L"Habilitar");
+    ASSERT_NE(habilitar_, nullptr) << "no button \"Habilitar\"";
   }
 
   // Sets the daily window [from, to) in whole minutes of the day and presses "Habilitar".
@@ -71,8 +71,9 @@ class Schedule : public ProgramTest {
 };
 
 TEST_F(Schedule, HabilitarSwitchesTheProgramByTheDailyWindow) {
-  EXPECT_FALSE(::IsWindowVisible(pickers_[0]) || ::IsWindowVisible(pickers_[1]))
-      << "the panel is hidden at start";
+  for (HWND picker : Pickers()) {
+    EXPECT_FALSE(::IsWindowVisible(picker)) << "the panel is hidden at start";
+  }
 
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
   // Both pickers show the start-up time, which may have turned a minute since we launched.

@@ -162,6 +162,17 @@ TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
   };
   EXPECT_FALSE(visibleStyle());                                     // hidden at start
   EXPECT_EQ(::GetWindow(form.Handle(), GW_CHILD), frame.Handle());  // on top of the others
+  // Its controls get their windows when it is first shown, with what was set before.
+  EXPECT_FALSE(frame.BAbajo.Handle());
+  EXPECT_DOUBLE_EQ(frame.TimePicker1.Time(), 0.25);
+  frame.Show();
+  EXPECT_TRUE(visibleStyle());
+  SYSTEMTIME shown{};
+  ASSERT_EQ(::SendMessageW(frame.TimePicker1.Handle(), DTM_GETSYSTEMTIME, 0,
+                           reinterpret_cast<LPARAM>(&shown)),
+            GDT_VALID);
+  EXPECT_EQ(shown.wHour, 6);
+  EXPECT_EQ(shown.wMinute, 0);
 
   const UINT dpi = form.Dpi();
   const RECT r = tizmo_test::RectInParent(frame.Handle());
@@ -181,16 +192,14 @@ TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
   const RECT right = tizmo_test::RectInParent(frame.BDerecha.Handle());
   EXPECT_EQ(right.right, w - ui::Scale(422 - 330 - 80, dpi));
   EXPECT_EQ(right.top, ui::Scale(10, dpi));
-
   EXPECT_DOUBLE_EQ(frame.TimePicker1.Time(), 0.25);
-  frame.Show();
-  EXPECT_TRUE(visibleStyle());
 }
 
 TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
   TFPrueba form(&ui::App());
   TFMarco frame(&ui::App());
   frame.SetParent(form);
+  frame.Show();
   ui::TimePicker& picker = frame.TimePicker1;
   EXPECT_EQ(picker.Format(), L"HH:mm");
 

@@ -129,19 +129,21 @@ TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
   EXPECT_FALSE(p.FHabilitado);
   EXPECT_EQ(p.TimePicker1.Time(), At(10, 23));
   EXPECT_EQ(p.TimePicker2.Time(), At(10, 23));
+
+  // A child of the main window, on top of its controls, hidden until the mascot is double-clicked;
+  // its controls' windows are made then, showing what was set at start-up.
+  EXPECT_EQ(::GetParent(p.Handle()), f.Handle());
+  EXPECT_EQ(::GetWindow(f.Handle(), GW_CHILD), p.Handle());
+  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
+  EXPECT_FALSE(p.TimePicker1.Handle());
+  f.Image1.OnDblClick(f.Image1);
+  EXPECT_TRUE(::IsWindowVisible(p.Handle()));
+  EXPECT_TRUE(::IsWindowVisible(p.TimePicker1.Handle()));
   for (const ui::TimePicker* picker : {&p.TimePicker1, &p.TimePicker2}) {
     const SYSTEMTIME st = Shown(*picker);
     EXPECT_EQ(st.wHour, 10);
     EXPECT_EQ(st.wMinute, 23);
   }
-
-  // A child of the main window, on top of its controls, hidden until the mascot is double-clicked.
-  EXPECT_EQ(::GetParent(p.Handle()), f.Handle());
-  EXPECT_EQ(::GetWindow(f.Handle(), GW_CHILD), p.Handle());
-  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
-  f.Image1.OnDblClick(f.Image1);
-  EXPECT_TRUE(::IsWindowVisible(p.Handle()));
-  EXPECT_TRUE(::IsWindowVisible(p.TimePicker1.Handle()));
   // The panel covers the client area but for its margins; the state and the worker go on.
   RECT client, panel;
   ::GetClientRect(f.Handle(), &client);
