@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <memory>
 #include <set>
 #include <stdexcept>
