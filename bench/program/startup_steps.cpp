@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <set>
@@ -16,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/win32_platform.h"
+#include "engine/worker.h"
 #include "forms/Unit1.h"
 #include "forms/Unit1.layout.h"
 #include "painted.h"
@@ -130,8 +133,22 @@ void StartUp(StepRecorder& steps) {
 
   ui::App().SetMainFormOnTaskBar(true);
   ui::App().SetTitle(L"Tizmo Vorneo");
+  // The main window's factories (forms/Unit1.h) make the platform and the worker it makes by
+  // itself; they only mark the steps on either side of the worker's creation.
+  unit1::SetPlatformFactory([&steps](HWND notify) -> std::shared_ptr<engine::Platform> {
+    steps.Mark("CreateForm: main window and its controls, schedule panel object");
+    return std::make_shared<engine::Win32Platform>(notify);
+  });
+  unit1::SetWorkerFactory(
+      [&steps](std::atomic<bool>& running, std::shared_ptr<engine::Platform> platform) {
+        auto worker = std::make_unique<engine::Worker>(running, std::move(platform));
+        steps.Mark("CreateForm: worker (its thread, frozen)");
+        return worker;
+      });
   ui::App().CreateForm(FDaruzar);
-  steps.Mark("CreateForm: main window, schedule panel, worker");
+  steps.Mark("CreateForm: schedule panel made a child (its windows made)");
+  unit1::SetPlatformFactory({});
+  unit1::SetWorkerFactory({});
 
   // What Run does before its loop, then the loop until nothing is queued: the point at which the
   // harness, from outside, sees the program idle.
