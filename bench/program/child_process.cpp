@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "painted.h"
+
 namespace bench {
 namespace {
 
@@ -32,21 +34,6 @@ BOOL CALLBACK CollectMainWindows(HWND hwnd, LPARAM param) {
     search.found.push_back(hwnd);
   }
   return TRUE;
-}
-
-BOOL CALLBACK CollectChildren(HWND hwnd, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-  std::vector<HWND> children;
-  EnumChildWindows(parent, CollectChildren, reinterpret_cast<LPARAM>(&children));
-  return children;
-}
-
-bool NeedsPaint(HWND hwnd) {
-  return IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE);
 }
 
 std::wstring TextOf(HWND hwnd) {
@@ -107,9 +94,8 @@ double ChildProcess::WaitUntilPainted(DWORD timeoutMs) {
                              " visible captioned windows instead of one");
   }
   mainWindow_ = search.found.front();
-  if (NeedsPaint(mainWindow_)) throw std::runtime_error("idle before the main window was painted");
-  for (HWND child : Descendants(mainWindow_)) {
-    if (NeedsPaint(child)) throw std::runtime_error("idle before every control was painted");
+  if (const char* unpainted = WhatStillNeedsPaint(mainWindow_)) {
+    throw std::runtime_error(std::string("idle before ") + unpainted + " was painted");
   }
   return idleMs - startMs_;
 }

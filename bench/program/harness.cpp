@@ -2,7 +2,8 @@
 // tab-separated row per measurement (report.py turns them into medians and ratios):
 //   startup  <program|reference>  <run>  <ms to first paint>
 //   active   <program|reference>  <run>  <s>  <cpu ms>  <linux cpu ms or ->  <peak working set>
-//            <peak pagefile>  <threads>  <handles>
+//            <peak pagefile>  <threads>  <handles>  <cpu ms since creation>
+//            <linux cpu ms since creation or ->
 //   note     <text>
 // Progress goes to stderr. Usage:
 //   bench_program_harness <program.exe> <reference.exe> <start-up runs> <active runs> <active s>
@@ -75,6 +76,7 @@ struct Watched {
   const Target& target;
   ChildProcess& child;
   unsigned unixPid;
+  ThreadCpu atPaint;  // the Linux threads alive at the first paint
 
   Sample Take() const {
     return {ReadProcessUsage(child.process(), child.pid()),
@@ -100,15 +102,36 @@ double LinuxCpuMs(const Watched& side, const ThreadCpu& before, const ThreadCpu&
   return static_cast<double>(ns) / 1e6;
 }
 
+// Time on a CPU from the creation of the process to the end of the active run: every live
+// thread's whole account. A thread that ended before the end took its account with it; those
+// seen at the first paint are reported (earlier ones cannot be seen from here).
+double LinuxCpuSinceCreationMs(const Watched& side, const ThreadCpu& after) {
+  if (side.atPaint.empty() || after.empty()) return -1;
+  std::uint64_t ns = 0;
+  for (const auto& [tid, total] : after) ns += total;
+  for (const auto& [tid, total] : side.atPaint) {
+    if (after.count(tid) == 0) {
+      Note(std::string(side.target.kind) + ": a thread alive at the first paint ended before " +
+           "the end of the active run; its CPU time is missing from the Linux figure since " +
+           "creation");
+    }
+  }
+  return static_cast<double>(ns) / 1e6;
+}
+
+std::string MsOrDash(double ms) {
+  return ms < 0 ? std::string("-") : std::to_string(ms);
+}
+
 void PrintActive(const Watched& side, int run, double seconds, const Sample& before,
                  const Sample& after) {
   const double linuxMs = LinuxCpuMs(side, before.linuxCpu, after.linuxCpu);
-  const std::string linuxText = linuxMs < 0 ? "-" : std::to_string(linuxMs);
-  std::printf("active\t%s\t%d\t%.1f\t%.1f\t%s\t%llu\t%llu\t%u\t%u\n", side.target.kind, run,
-              seconds, after.usage.cpuMs - before.usage.cpuMs, linuxText.c_str(),
+  const double linuxTotalMs = LinuxCpuSinceCreationMs(side, after.linuxCpu);
+  std::printf("active\t%s\t%d\t%.1f\t%.1f\t%s\t%llu\t%llu\t%u\t%u\t%.1f\t%s\n", side.target.kind,
+              run, seconds, after.usage.cpuMs - before.usage.cpuMs, MsOrDash(linuxMs).c_str(),
               static_cast<unsigned long long>(after.usage.peakWorkingSet),
               static_cast<unsigned long long>(after.usage.peakPagefile), after.usage.threads,
-              after.usage.handles);
+              after.usage.handles, after.usage.cpuMs, MsOrDash(linuxTotalMs).c_str());
   std::fflush(stdout);
 }
 
@@ -119,18 +142,20 @@ void MeasureActive(const Target& program, const Target& reference, int run, DWOR
   ChildProcess ref(reference.exe);
   prog.WaitUntilPainted(kStartupTimeoutMs);
   ref.WaitUntilPainted(kStartupTimeoutMs);
+  Watched progSide{program, prog, bench::FindUnixPid(program.exe), {}};
+  Watched refSide{reference, ref, bench::FindUnixPid(reference.exe), {}};
+  if (run == 1 && (progSide.unixPid == 0 || refSide.unixPid == 0)) {
+    Note("no Linux process found for each side: CPU from GetProcessTimes only");
+  }
+  for (Watched* side : {&progSide, &refSide}) {
+    if (side->unixPid != 0) side->atPaint = bench::ReadThreadCpuNs(side->unixPid);
+  }
 
   const HWND activar = prog.FindButton(L"Activar");
   const HWND desactivar = prog.FindButton(L"Desactivar");
   ChildProcess::Click(activar);
   if (IsWindowEnabled(activar) || !IsWindowEnabled(desactivar)) {
     throw std::runtime_error("clicking \"Activar\" did not switch the program on");
-  }
-
-  const Watched progSide{program, prog, bench::FindUnixPid(program.exe)};
-  const Watched refSide{reference, ref, bench::FindUnixPid(reference.exe)};
-  if (run == 1 && (progSide.unixPid == 0 || refSide.unixPid == 0)) {
-    Note("no Linux process found for each side: CPU from GetProcessTimes only");
   }
 
   const Sample progBefore = progSide.Take();

@@ -12,31 +12,39 @@ import sys
 import pefile
 
 SIZE_LIMIT = 600 * 1024
-RATIO_TARGETS = {"start-up": 1.3, "CPU": 1.5, "peak working set": 1.3, "peak pagefile": 1.3}
+# Targets: the program's figure over the reference's.
+STARTUP_TARGET = 1.3
+TOTAL_CPU_TARGET = 1.5   # from the process's creation to the end of the active run
+ACTIVE_CPU_TARGET = 2.0  # the active run alone, after the first paint
+WORKING_SET_TARGET = 1.15
+PRIVATE_TARGET = 1.3
 # Under Wine, GetProcessTimes counts whole 10 ms ticks; the Linux threads' own counters (ns) then
-# decide the CPU target, and the tick figure is shown beside them.
-LINUX_CPU = "CPU (Linux, ns counters)"
-TICK_CPU = "CPU (GetProcessTimes, 10 ms ticks)"
+# decide the CPU targets, and the tick figures are shown beside them.
+LINUX = "Linux, ns counters"
+TICKS = "GetProcessTimes, 10 ms ticks"
 
 
 def read_rows(path):
     startup = {"program": [], "reference": []}
     active = {"program": [], "reference": []}
-    notes = []
+    notes = {}  # text: how often the harness gave it
     with open(path, encoding="utf-8", errors="replace") as rows:
         for line in rows:
             fields = line.rstrip("\r\n").split("\t")
             if fields[0] == "startup" and len(fields) == 4:
                 startup[fields[1]].append(float(fields[3]))
-            elif fields[0] == "active" and len(fields) == 10:
-                seconds, cpu, linux_cpu, ws, pf, threads, handles = fields[3:]
+            elif fields[0] == "active" and len(fields) == 12:
+                (seconds, cpu, linux_cpu, ws, pf, threads, handles, total_cpu,
+                 total_linux_cpu) = fields[3:]
                 active[fields[1]].append({
                     "seconds": float(seconds), "cpu": float(cpu),
                     "linux_cpu": None if linux_cpu == "-" else float(linux_cpu),
                     "ws": int(ws), "pf": int(pf), "threads": int(threads),
-                    "handles": int(handles)})
+                    "handles": int(handles), "total_cpu": float(total_cpu),
+                    "total_linux_cpu": None if total_linux_cpu == "-" else float(total_linux_cpu)})
             elif fields[0] == "note":
-                notes.append("\t".join(fields[1:]))
+                note = "\t".join(fields[1:])
+                notes[note] = notes.get(note, 0) + 1
     return startup, active, notes
 
 
@@ -75,7 +83,6 @@ def main():
     def ratio_row(measure, key_values, fmt, unit, target=None):
         prog, ref = (statistics.median(key_values[k]) for k in ("program", "reference"))
         ratio = prog / ref if ref else float("inf")
-        target = target or RATIO_TARGETS.get(measure)
         verdict = "" if target is None else ("met" if ratio <= target else "MISSED")
         table.append((measure, f"{fmt(prog)} {unit}", f"{fmt(ref)} {unit}", f"{ratio:.2f}×",
                       "—" if target is None else f"≤ {target}×", verdict,
@@ -85,18 +92,24 @@ def main():
     def per_kind(key):
         return {k: [run[key] for run in active[k]] for k in active}
 
+    def cpu_rows(measure, linux_key, ticks_key, target):
+        linux = per_kind(linux_key)
+        if all(v is not None for k in linux for v in linux[k]):
+            ratio_row(f"{measure} ({LINUX})", linux, lambda v: f"{v:.1f}", "ms", target)
+            ratio_row(f"{measure} ({TICKS})", per_kind(ticks_key), ms, "ms")
+        else:
+            ratio_row(f"{measure} ({TICKS})", per_kind(ticks_key), ms, "ms", target)
+
     ms = lambda v: f"{v:.0f}"  # noqa: E731
     mib = lambda v: f"{v / 2**20:.1f}"  # noqa: E731
-    ratio_row("start-up", startup, ms, "ms")
-    linux_cpu = per_kind("linux_cpu")
-    have_linux = all(v is not None for k in linux_cpu for v in linux_cpu[k])
-    if have_linux:
-        ratio_row(LINUX_CPU, linux_cpu, lambda v: f"{v:.1f}", "ms", RATIO_TARGETS["CPU"])
-        ratio_row(TICK_CPU, per_kind("cpu"), ms, "ms")
-    else:
-        ratio_row("CPU", per_kind("cpu"), ms, "ms")
-    ratio_row("peak working set", per_kind("ws"), mib, "MiB")
-    ratio_row("peak pagefile", per_kind("pf"), mib, "MiB")
+    seconds = statistics.median(per_kind("seconds")["program"])
+    ratio_row("start-up to first paint", startup, ms, "ms", STARTUP_TARGET)
+    cpu_rows(f"CPU, start-up + {seconds:.0f} s active", "total_linux_cpu", "total_cpu",
+             TOTAL_CPU_TARGET)
+    cpu_rows(f"CPU, {seconds:.0f} s active after the first paint", "linux_cpu", "cpu",
+             ACTIVE_CPU_TARGET)
+    ratio_row("peak working set", per_kind("ws"), mib, "MiB", WORKING_SET_TARGET)
+    ratio_row("private memory (peak pagefile)", per_kind("pf"), mib, "MiB", PRIVATE_TARGET)
 
     threads = per_kind("threads")
     prog_threads = statistics.median(threads["program"])
@@ -126,8 +139,8 @@ def main():
     print("|" + "---|" * len(header))
     for row in table:
         print("| " + " | ".join(row) + " |")
-    for note in notes:
-        print(f"\nnote: {note}")
+    for note, count in notes.items():
+        print(f"\nnote: {note}" + (f" ({count} times)" if count > 1 else ""))
     missed = [row[0] for row in table if row[5].startswith("MISSED")]
     print("\nTargets missed: " + (", ".join(missed) if missed else "none"))
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cwchar>
@@ -60,19 +61,34 @@ std::wstring FirstArgument(const std::string& cmdline) {
   return wide;
 }
 
+// Whether the process's first argument is `lowerExePath` (lower case).
+bool StartedFrom(unsigned pid, const std::wstring& lowerExePath) {
+  std::string cmdline;
+  return ReadWhole(kProc + std::to_wstring(pid) + L"\\cmdline", cmdline) &&
+         Lower(FirstArgument(cmdline)) == lowerExePath;
+}
+
 }  // namespace
 
 unsigned FindUnixPid(const std::wstring& exePath) {
   const std::wstring wanted = Lower(exePath);
   unsigned found = 0;
-  std::string cmdline;
   for (unsigned pid : NumericEntries(kProc)) {
-    if (!ReadWhole(kProc + std::to_wstring(pid) + L"\\cmdline", cmdline)) continue;
-    if (Lower(FirstArgument(cmdline)) != wanted) continue;
+    if (!StartedFrom(pid, wanted)) continue;
     if (found != 0) return 0;  // two of them: cannot tell which is ours
     found = pid;
   }
   return found;
+}
+
+unsigned FindNewestUnixPid(const std::wstring& exePath) {
+  const std::wstring wanted = Lower(exePath);
+  std::vector<unsigned> pids = NumericEntries(kProc);
+  std::sort(pids.rbegin(), pids.rend());
+  for (unsigned pid : pids) {
+    if (StartedFrom(pid, wanted)) return pid;
+  }
+  return 0;
 }
 
 std::map<unsigned, std::uint64_t> ReadThreadCpuNs(unsigned unixPid) {

@@ -14,6 +14,11 @@ namespace bench {
 // CreateProcess); 0 when there is none or more than one, or when not running under Wine.
 unsigned FindUnixPid(const std::wstring& exePath);
 
+// The newest such process (the highest pid, as long as pids have not wrapped around), or 0. Reads
+// few entries when the process was started just now: a process finds itself this way without
+// reading every process's command line (under Wine, through the Wine server, one at a time).
+unsigned FindNewestUnixPid(const std::wstring& exePath);
+
 // Nanoseconds on a CPU, per Linux thread id, of the process's live threads; empty if unreadable.
 std::map<unsigned, std::uint64_t> ReadThreadCpuNs(unsigned unixPid);
 
