@@ -110,6 +110,12 @@ TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
     EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
   }
   EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
+  try {
+    ui::Picture::Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
+    ADD_FAILURE() << "a resource that is no PNG file loaded";
+  } catch (const ui::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("NOT_A_PNG"), std::string::npos) << e.what();
+  }
 }
 
 std::span<const std::uint8_t> ResourceBytes(const wchar_t* name) {
