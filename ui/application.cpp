@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "ui/dpi.h"
 #include "ui/error.h"
@@ -20,18 +19,12 @@ Application::Application() {
 
 Application::~Application() {
   SetExceptionReporter(nullptr);
-  if (comInitialized_) ::CoUninitialize();
 }
 
 void Application::Initialize() {
   if (initialized_) return;
   // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask.
   RequestPerMonitorAwareness();
-  const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  if (hr != RPC_E_CHANGED_MODE) {
-    CheckHr(hr, "CoInitializeEx");
-    comInitialized_ = true;
-  }
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
   Check(::InitCommonControlsEx(&icc), "InitCommonControlsEx");
   initialized_ = true;

@@ -18,9 +18,9 @@ class Application : public Component {
   Application();
   ~Application() override;
 
-  // COM (for WIC), the common controls (buttons in the system's style, date-time pickers), and
-  // the DPI awareness (the manifest declares it; the call is a fallback that may fail). Call it
-  // before the first form is created.
+  // The common controls (buttons in the system's style, date-time pickers) and the DPI awareness
+  // (the manifest declares it; the call is a fallback that may fail). No COM: nothing in the
+  // program needs it. Call it before the first form is created.
   void Initialize();
 
   // The taskbar button belongs to the main form (WS_EX_APPWINDOW on it).
@@ -51,7 +51,6 @@ class Application : public Component {
 
  private:
   bool initialized_ = false;
-  bool comInitialized_ = false;
   bool mainFormOnTaskBar_ = false;
   std::wstring title_;
 };

@@ -1,7 +1,5 @@
 #include "ui/picture.h"
 
-#include <wincodec.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,12 +8,14 @@
 
 #include "ui/error.h"
 #include "ui/graphics.h"
+#include "ui/png_decoder.h"
 
 namespace ui {
 namespace {
 
-// Larger pictures than this are refused before any size arithmetic can overflow.
-constexpr int kMaxSide = 16384;
+// Larger pictures than this are refused before any size arithmetic can overflow (the decoder's
+// limit, so that what it decodes fits).
+constexpr int kMaxSide = kPngMaxSide;
 
 void CheckSize(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -37,41 +37,20 @@ std::pair<const void*, DWORD> ResourceBytes(const wchar_t* name, const wchar_t* 
   return {bytes, size};
 }
 
-Pixels DecodePng(const wchar_t* name) {
+// Our own decoder rather than WIC: WIC needs COM, and the two would stay loaded for the life of the
+// process for two small pictures.
+Pixels LoadPng(const wchar_t* name) {
   auto [bytes, size] = ResourceBytes(name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  ComPtr<IWICImagingFactory> factory;
-  CheckHr(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_IWICImagingFactory, factory.put_void()),
-          "CoCreateInstance(WICImagingFactory)");
-  ComPtr<IWICStream> stream;
-  CheckHr(factory->CreateStream(stream.put()), "IWICImagingFactory::CreateStream");
-  // WIC only reads from the buffer.
-  CheckHr(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), size),
-          "IWICStream::InitializeFromMemory");
-  ComPtr<IWICBitmapDecoder> decoder;
-  CheckHr(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                           decoder.put()),
-          "IWICImagingFactory::CreateDecoderFromStream");
-  ComPtr<IWICBitmapFrameDecode> frame;
-  CheckHr(decoder->GetFrame(0, frame.put()), "IWICBitmapDecoder::GetFrame");
-  ComPtr<IWICFormatConverter> converter;
-  CheckHr(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter");
-  CheckHr(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                nullptr, 0.0, WICBitmapPaletteTypeCustom),
-          "IWICFormatConverter::Initialize");
-  UINT w = 0, h = 0;
-  CheckHr(converter->GetSize(&w, &h), "IWICBitmapSource::GetSize");
-  if (w > static_cast<UINT>(kMaxSide) || h > static_cast<UINT>(kMaxSide)) {
-    throw Error("picture size out of range", 0);
+  PngImage image;
+  try {
+    image = DecodePng({static_cast<const std::uint8_t*>(bytes), size});
+  } catch (const PngError& e) {
+    throw Error("picture resource " + Narrow(name) + ": " + e.what(), 0);
   }
   Pixels px;
-  px.width = static_cast<int>(w);
-  px.height = static_cast<int>(h);
-  px.bgra.resize(PixelCount(px.width, px.height));
-  const UINT stride = w * 4;
-  CheckHr(converter->CopyPixels(nullptr, stride, static_cast<UINT>(px.bgra.size() * 4),
-                                reinterpret_cast<BYTE*>(px.bgra.data())),
-          "IWICBitmapSource::CopyPixels");
+  px.width = image.width;
+  px.height = image.height;
+  px.bgra = PremultipliedBgra(image);
   return px;
 }
 
@@ -237,7 +216,7 @@ std::shared_ptr<const Picture> Picture::Load(const PictureSource& source) {
   auto it = loaded.find(key);
   if (it != loaded.end()) return it->second;
   auto picture = std::make_shared<const Picture>(
-      source.format == PictureFormat::Png ? DecodePng(source.resource) : LoadBmp(source.resource));
+      source.format == PictureFormat::Png ? LoadPng(source.resource) : LoadBmp(source.resource));
   loaded.emplace(std::move(key), picture);
   return picture;
 }

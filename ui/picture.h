@@ -1,6 +1,6 @@
-// Pictures from the executable's resources: PNG (RCDATA, with alpha) through WIC, and 24-bit BMP
-// (BITMAP). A picture is decoded once; scaled copies are made with a good filter, once per size, as
-// 32bpp premultiplied DIB sections drawn with AlphaBlend.
+// Pictures from the executable's resources: PNG (RCDATA, with alpha) through our own decoder
+// (ui/png_decoder.h), and 24-bit BMP (BITMAP). A picture is decoded once; scaled copies are made
+// with a good filter, once per size, as 32bpp premultiplied DIB sections drawn with AlphaBlend.
 #pragma once
 
 #include <windows.h>

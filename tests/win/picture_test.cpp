@@ -1,15 +1,22 @@
-// Pictures: the resources decode at their sizes, resampling keeps colours and transparency, and
-// the program's icon holds its four images.
+// Pictures: the resources decode at their sizes and exactly as WIC decodes them, resampling keeps
+// colours and transparency, and the program's icon holds its four images.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <wincodec.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "ui/error.h"
 #include "ui/handle.h"
 #include "ui/picture.h"
+#include "ui/png_decoder.h"
 
 namespace {
 
@@ -103,6 +110,95 @@ TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
     EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
   }
   EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
+  try {
+    ui::Picture::Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
+    ADD_FAILURE() << "a resource that is no PNG file loaded";
+  } catch (const ui::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("NOT_A_PNG"), std::string::npos) << e.what();
+  }
+}
+
+std::span<const std::uint8_t> ResourceBytes(const wchar_t* name) {
+  HMODULE self = ::GetModuleHandleW(nullptr);
+  HRSRC res = ::FindResourceW(self, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!res) return {};
+  return {static_cast<const std::uint8_t*>(::LockResource(::LoadResource(self, res))),
+          ::SizeofResource(self, res)};
+}
+
+// COM on this thread for the length of a test; only the tests use it.
+class ComScope {
+ public:
+  ComScope() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) ::CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  bool Ok() const { return SUCCEEDED(hr_); }
+
+ private:
+  HRESULT hr_;
+};
+
+// WIC's decoding as straight (not premultiplied) BGRA: the reference for our decoder.
+struct WicImage {
+  UINT width = 0, height = 0;
+  std::vector<std::uint8_t> bgra;
+};
+
+WicImage DecodeWithWic(std::span<const std::uint8_t> file) {
+  WicImage image;
+  ui::ComPtr<IWICImagingFactory> factory;
+  ui::ComPtr<IWICStream> stream;
+  ui::ComPtr<IWICBitmapDecoder> decoder;
+  ui::ComPtr<IWICBitmapFrameDecode> frame;
+  ui::ComPtr<IWICFormatConverter> converter;
+  ui::CheckHr(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, factory.put_void()),
+              "CoCreateInstance");
+  ui::CheckHr(factory->CreateStream(stream.put()), "CreateStream");
+  ui::CheckHr(
+      stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size())),
+      "InitializeFromMemory");
+  ui::CheckHr(factory->CreateDecoderFromStream(stream.get(), nullptr,
+                                               WICDecodeMetadataCacheOnDemand, decoder.put()),
+              "CreateDecoderFromStream");
+  ui::CheckHr(decoder->GetFrame(0, frame.put()), "GetFrame");
+  ui::CheckHr(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter");
+  ui::CheckHr(
+      converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                            nullptr, 0.0, WICBitmapPaletteTypeCustom),
+      "Initialize");
+  ui::CheckHr(converter->GetSize(&image.width, &image.height), "GetSize");
+  image.bgra.resize(static_cast<size_t>(image.width) * image.height * 4);
+  ui::CheckHr(converter->CopyPixels(nullptr, image.width * 4, static_cast<UINT>(image.bgra.size()),
+                                    image.bgra.data()),
+              "CopyPixels");
+  return image;
+}
+
+TEST(PngDecoderTest, GivesWicsPixelsForTheProgramsPictures) {
+  ComScope com;
+  ASSERT_TRUE(com.Ok());
+  for (const wchar_t* name : {L"MASCOTA", L"LUZ"}) {
+    const std::span<const std::uint8_t> file = ResourceBytes(name);
+    ASSERT_FALSE(file.empty());
+    const ui::PngImage ours = ui::DecodePng(file);
+    const WicImage wic = DecodeWithWic(file);
+    ASSERT_EQ(ours.width, static_cast<int>(wic.width));
+    ASSERT_EQ(ours.height, static_cast<int>(wic.height));
+    ASSERT_EQ(ours.rgba.size(), wic.bgra.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < ours.rgba.size(); i += 4) {
+      const std::uint8_t* o = &ours.rgba[i];
+      const std::uint8_t* w = &wic.bgra[i];
+      if (o[0] != w[2] || o[1] != w[1] || o[2] != w[0] || o[3] != w[3]) {
+        if (differing++ == 0) first = i / 4;
+      }
+    }
+    EXPECT_EQ(differing, 0u) << ui::Narrow(name) << ": first at pixel " << first;
+  }
 }
 
 #pragma pack(push, 2)
