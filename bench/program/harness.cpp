@@ -9,8 +9,6 @@
 //   bench_program_harness <program.exe> <reference.exe> <start-up runs> <active runs> <active s>
 
 #include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +20,7 @@
 
 #include "child_process.h"
 #include "process_usage.h"
+#include "tool_main.h"
 #include "unix_cpu.h"
 
 namespace {
@@ -38,10 +37,6 @@ constexpr DWORD kCloseTimeoutMs = 10000;
 struct Target {
   const char* kind;
   std::wstring exe;
-};
-
-struct LocalFreeDeleter {
-  void operator()(LPWSTR* p) const { LocalFree(p); }
 };
 
 void Note(const std::string& text) {
@@ -220,16 +215,5 @@ int Run(int argc, wchar_t** argv) {
 }  // namespace
 
 int main() {
-  int argc = 0;
-  std::unique_ptr<LPWSTR, LocalFreeDeleter> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
-  if (!argv) {
-    std::fprintf(stderr, "cannot read the command line\n");
-    return 2;
-  }
-  try {
-    return Run(argc, argv.get());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_program_harness: %s\n", e.what());
-    return 1;
-  }
+  return bench::RunTool("bench_program_harness", Run);
 }

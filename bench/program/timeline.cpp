@@ -6,8 +6,6 @@
 //   bench_program_timeline <program steps.exe> <reference steps.exe> <runs>
 
 #include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
 
 #include <cstdio>
 #include <exception>
@@ -17,15 +15,12 @@
 
 #include "child_process.h"
 #include "step_recorder.h"
+#include "tool_main.h"
 #include "ui/handle.h"
 
 namespace {
 
 constexpr DWORD kRunTimeoutMs = 30000;
-
-struct LocalFreeDeleter {
-  void operator()(LPWSTR* p) const { LocalFree(p); }
-};
 
 [[noreturn]] void Fail(const std::string& what) {
   const DWORD error = GetLastError();
@@ -126,16 +121,5 @@ int Run(int argc, wchar_t** argv) {
 }  // namespace
 
 int main() {
-  int argc = 0;
-  std::unique_ptr<LPWSTR, LocalFreeDeleter> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
-  if (!argv) {
-    std::fprintf(stderr, "cannot read the command line\n");
-    return 2;
-  }
-  try {
-    return Run(argc, argv.get());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_program_timeline: %s\n", e.what());
-    return 1;
-  }
+  return bench::RunTool("bench_program_timeline", Run);
 }
