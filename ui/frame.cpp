@@ -61,7 +61,7 @@ RECT Frame::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
 }
 
 void Frame::VisibleChanged() {
-  if (Visible()) LayOutChildren();  // the controls' windows, on the first show
+  if (Visible()) LayOutChildren();  // makes the controls' windows on the first show
   HWND hwnd = Handle();
   if (!hwnd || !Covers()) {
     Container::VisibleChanged();
