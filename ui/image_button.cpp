@@ -13,6 +13,9 @@ ImageButton::ImageButton(Component* owner, Container* parent, const ControlLayou
     : OwnerDrawn(owner, parent, desc), view_(desc) {}
 
 ImageButton::~ImageButton() {
+  // The window outlives this object by a little (WinControl destroys it): its last messages go
+  // straight to the button class.
+  if (Handle()) ::SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
   HWND tooltip = Parent() ? Parent()->Tooltip() : nullptr;
   if (Handle() && tooltip && ::IsWindow(tooltip)) {
     TTTOOLINFOW ti = ToolInfo();
@@ -28,10 +31,18 @@ HWND ImageButton::CreateHandle(HWND parent, const RECT& pixels) {
                               pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
                               parent, nullptr, ::GetModuleHandleW(nullptr), nullptr),
             "CreateWindowExW(BUTTON)");
-  if (!::SetWindowSubclass(hwnd, &ImageButton::Subclass, 0, reinterpret_cast<DWORD_PTR>(this))) {
+  // Subclassed through the window's user data rather than SetWindowSubclass, which keeps its data
+  // in a window property: looked up on every message, and under Wine each look-up is a round trip
+  // to the server, while the eye lights repaint this window 41 times a cycle. The window is ours
+  // and the subclass is never removed, which is what SetWindowSubclass guards.
+  ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto base = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageButton::WindowProc)));
+  if (!base) {
     ::DestroyWindow(hwnd);
-    throw Error("SetWindowSubclass failed", 0);
+    throw Error("SetWindowLongPtrW(GWLP_WNDPROC) failed", 0);
   }
+  buttonProc_ = base;
   return hwnd;
 }
 
@@ -66,13 +77,11 @@ void ImageButton::Command(WORD code) {
   }
 }
 
-LRESULT CALLBACK ImageButton::Subclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                       DWORD_PTR self) {
-  if (msg == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(hwnd, &ImageButton::Subclass, 0);
-    return ::DefSubclassProc(hwnd, msg, wparam, lparam);
+LRESULT CALLBACK ImageButton::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (auto* self = reinterpret_cast<ImageButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+    return self->HandleMessage(hwnd, msg, wparam, lparam);
   }
-  return reinterpret_cast<ImageButton*>(self)->HandleMessage(hwnd, msg, wparam, lparam);
+  return ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
 }
 
 LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -83,19 +92,19 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       // BM_CLICK on Enter).
       if (msg == WM_KEYUP && wparam != VK_SPACE) break;
       const bool was = std::exchange(byKeyboard_, true);
-      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
       byKeyboard_ = was;
       return result;
     }
     case WM_LBUTTONDOWN: {
       HWND before = ::GetFocus();
-      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
       focusBeforeMouse_ = before != hwnd ? before : nullptr;
       return result;
     }
     case WM_LBUTTONUP: {
       // The button took the focus when pressed; it goes back once the click has run.
-      const LRESULT result = ::DefSubclassProc(hwnd, msg, wparam, lparam);
+      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
       HWND before = std::exchange(focusBeforeMouse_, nullptr);
       if (before && ::GetFocus() == hwnd && ::IsWindow(before) && ::IsWindowEnabled(before) &&
           ::IsWindowVisible(before)) {
@@ -134,7 +143,7 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
     default:
       break;
   }
-  return ::DefSubclassProc(hwnd, msg, wparam, lparam);
+  return ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
 }
 
 }  // namespace ui

@@ -29,12 +29,13 @@ class ImageButton : public OwnerDrawn {
   void Realized() override;
 
  private:
-  static LRESULT CALLBACK Subclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                   DWORD_PTR self);
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   // The tooltip's entry for this window.
   TTTOOLINFOW ToolInfo() const noexcept;
 
+  // The system button's window procedure, which every image button passes its messages on to.
+  static inline WNDPROC buttonProc_ = nullptr;
   PictureView view_;
   bool byKeyboard_ = false;          // a press by Space or Enter is under way
   bool focused_ = false;             // between WM_SETFOCUS and WM_KILLFOCUS
