@@ -120,15 +120,6 @@ void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
   g_close->mainClosedWhileHelpUp = !::IsWindow(g_close->main);
 }
 
-// Should the help window stay up, the test fails instead of waiting for ever.
-void CALLBACK CloseLeftoverHelp(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(nullptr, id);
-  if (g_close && g_close->help && ::IsWindow(g_close->help)) {
-    ADD_FAILURE() << "the help window stayed up after the main window was asked to close";
-    ::PostMessageW(g_close->help, WM_CLOSE, 0, 0);
-  }
-}
-
 TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFreesAfter) {
   // Owned by the application, as the program's main window is, so that caFree frees it.
   TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App());
@@ -140,9 +131,12 @@ TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFre
   seen.main = f.Handle();
   g_close = &seen;
   ASSERT_NE(::SetTimer(nullptr, 0, 50, &CloseMainUnderHelp), 0u);
-  const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
-  ASSERT_NE(guard, 0u);
-  f.Image4.Click();  // Image4Click: returns when the help window has gone
+  {
+    tizmo_test::ModalGuard guard(
+        seen.help, "the help window stayed up after the main window was asked to close");
+    f.Image4.Click();  // Image4Click: returns when the help window has gone
+  }
+  g_close = nullptr;
 
   // Image4Click has returned on a main window that is still there.
   ASSERT_NE(seen.help, nullptr) << "no help window while Image4Click ran";
@@ -157,8 +151,6 @@ TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFre
   EXPECT_EQ(FDaruzar, nullptr);
   EXPECT_FALSE(Hilo);
   EXPECT_FALSE(Ejecutando);
-  ::KillTimer(nullptr, guard);
-  g_close = nullptr;
 }
 
 }  // namespace

@@ -121,15 +121,6 @@ void CALLBACK EscOnHelp(HWND, UINT, UINT_PTR id, DWORD) {
                  0xC0010001);
 }
 
-// Should the help window stay up, the test fails instead of waiting for ever.
-void CALLBACK CloseLeftoverHelp(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(nullptr, id);
-  if (g_help && g_help->help && ::IsWindow(g_help->help)) {
-    ADD_FAILURE() << "Esc left the help window up";
-    ::PostMessageW(g_help->help, WM_CLOSE, 0, 0);
-  }
-}
-
 TEST_F(KeyboardTest, F1OpensTheHelpAndItsEscClosesItLeavingTheStateAlone) {
   // F1 on each control that can have the focus, and on the window itself; in both states.
   struct Case {
@@ -150,9 +141,10 @@ TEST_F(KeyboardTest, F1OpensTheHelpAndItsEscClosesItLeavingTheStateAlone) {
     HelpSeen seen;
     g_help = &seen;
     ASSERT_NE(::SetTimer(nullptr, 0, 50, &EscOnHelp), 0u);
-    const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
-    Press(VK_F1);  // returns when the help window has gone
-    ::KillTimer(nullptr, guard);
+    {
+      tizmo_test::ModalGuard guard(seen.help, "Esc left the help window up");
+      Press(VK_F1);  // returns when the help window has gone
+    }
     g_help = nullptr;
     ASSERT_NE(seen.help, nullptr) << "F1 showed no help window";
     EXPECT_FALSE(seen.mainEnabled);
@@ -254,9 +246,10 @@ TEST_F(KeyboardTest, EnterOrSpaceOnTheHelpIconOpensTheHelp) {
     HelpSeen seen;
     g_help = &seen;
     ASSERT_NE(::SetTimer(nullptr, 0, 50, &EscOnHelp), 0u);
-    const UINT_PTR guard = ::SetTimer(nullptr, 0, 3000, &CloseLeftoverHelp);
-    Press(key);
-    ::KillTimer(nullptr, guard);
+    {
+      tizmo_test::ModalGuard guard(seen.help, "Esc left the help window up");
+      Press(key);
+    }
     g_help = nullptr;
     EXPECT_NE(seen.help, nullptr) << "no help window";
     EXPECT_FALSE(::IsWindow(seen.help));

@@ -58,6 +58,35 @@ void ParkPointer() {
   ASSERT_TRUE(::SetCursorPos(parked.x, parked.y));
 }
 
+namespace {
+ModalGuard* g_modalGuard = nullptr;
+}  // namespace
+
+ModalGuard::ModalGuard(const HWND& window, const char* failure, std::chrono::milliseconds after)
+    : window_(window),
+      failure_(failure),
+      timer_(::SetTimer(nullptr, 0, static_cast<UINT>(after.count()), &ModalGuard::Fire)) {
+  EXPECT_EQ(g_modalGuard, nullptr) << "one modal guard at a time";
+  EXPECT_NE(timer_, 0u) << "SetTimer";
+  g_modalGuard = this;
+}
+
+ModalGuard::~ModalGuard() {
+  if (timer_) ::KillTimer(nullptr, timer_);
+  g_modalGuard = nullptr;
+}
+
+void CALLBACK ModalGuard::Fire(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ModalGuard* guard = g_modalGuard;
+  if (!guard || guard->timer_ != id) return;
+  guard->timer_ = 0;
+  if (guard->window_ && ::IsWindow(guard->window_)) {
+    ADD_FAILURE() << guard->failure_;
+    ::PostMessageW(guard->window_, WM_CLOSE, 0, 0);
+  }
+}
+
 HWND FindShownWindow(std::wstring_view text) {
   struct Search {
     std::wstring_view text;

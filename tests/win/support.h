@@ -60,6 +60,25 @@ void ParkPointer();
 // modal loop (a thread timer) finds the window shown modally.
 HWND FindShownWindow(std::wstring_view text);
 
+// Should the window that `window` names (filled in later, from inside the modal loop) still be up
+// when `after` has passed, fails the test with `failure` and closes it: a modal loop that a test
+// starts never waits for ever. Disarmed when it goes out of scope; one at a time.
+class ModalGuard {
+ public:
+  ModalGuard(const HWND& window, const char* failure,
+             std::chrono::milliseconds after = std::chrono::seconds(3));
+  ~ModalGuard();
+  ModalGuard(const ModalGuard&) = delete;
+  ModalGuard& operator=(const ModalGuard&) = delete;
+
+ private:
+  static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD);
+
+  const HWND& window_;
+  const char* failure_;
+  UINT_PTR timer_;
+};
+
 // The window's text, as a screen reader reads it.
 std::wstring WindowText(HWND hwnd);
 
