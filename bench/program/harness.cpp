@@ -12,9 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 

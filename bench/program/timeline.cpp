@@ -8,8 +8,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
