@@ -64,6 +64,9 @@ struct Worker::State {
   std::atomic<bool> stop = false;  // Stop() was called
   bool reporting = false;          // inside ReportError, without the mutex
   bool detached = false;           // the owner is gone; touch nothing that it lent
+  // It will run no cycle again. Set before the owner is told of the end, which may be handled on
+  // another thread before this one has finished: Alive() reads it.
+  std::atomic<bool> finished = false;
   std::atomic<bool> ended = false;
   TimePoint base{};  // where the next wait starts: the last deadline, or a late wake-up
   std::thread thread;
@@ -94,6 +97,7 @@ void Worker::State::MantenerDespierto() {
   if (failed) {
     Fallo(lock);
   }
+  finished = true;
   ended = true;
   if (!detached) {
     clock.Ended(cv);
@@ -161,6 +165,7 @@ void Worker::State::Fallo(std::unique_lock<std::mutex>& lock) {
     return;
   }
   running.store(false);
+  finished = true;
   try {
     platform->WorkerEnded();
   } catch (...) {
@@ -217,7 +222,7 @@ void Worker::Stop() {
 
 bool Worker::Alive() const {
   // Both flags only ever go from false to true, so reading them one after the other is a snapshot.
-  return !state_->stop && !state_->ended;
+  return !state_->stop && !state_->finished;
 }
 
 bool Worker::WaitForEnd(std::chrono::milliseconds timeout) {

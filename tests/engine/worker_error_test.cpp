@@ -2,7 +2,9 @@
 #include <future>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "worker_test_support.h"
 
@@ -57,6 +59,38 @@ TEST_P(ErrorTest, ReportsOnceClearsTheFlagAndEnds) {
   RunTo(8 * kCycle);
   EXPECT_EQ(ToStrings(Calls()), ToStrings(expected));
 }
+
+// The owner may handle the end notice on its own thread while the worker is still inside the call
+// that gave it, or while the worker stalls right after it (the window's message loop runs whenever
+// it likes). Either way the worker must already answer that it is gone, or the owner drops the
+// only notice and goes on showing a program that nothing keeps awake.
+class EndNoticeTest : public WorkerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndNoticeTest, TheOwnerToldOfTheEndFindsTheWorkerGone) {
+  const bool workerStalls = GetParam();
+  std::promise<bool> answer;
+  std::shared_future<bool> answered = answer.get_future().share();
+  std::thread owner;
+  platform->FailCall(0, [] { throw std::runtime_error("no input"); });
+  platform->OnEnded([&] {
+    owner = std::thread([&] { answer.set_value(worker->Alive()); });
+    if (workerStalls) {
+      answered.wait();  // the notice is out; the worker gets no further until it was handled
+    } else {
+      owner.join();  // handled at once, inside the call that gave it
+    }
+  });
+  Create();
+  Unfreeze();
+  ASSERT_EQ(answered.wait_for(std::chrono::seconds{60}), std::future_status::ready);
+  if (owner.joinable()) owner.join();
+  EXPECT_FALSE(answered.get()) << "the owner heard that the worker is alive";
+  EXPECT_TRUE(worker->WaitForEnd(std::chrono::seconds{10}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, EndNoticeTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WorkerStallsAfterTheNotice" : "HandledAtOnce");
+});
 
 INSTANTIATE_TEST_SUITE_P(Calls, ErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return CaseName(info.param.name); });

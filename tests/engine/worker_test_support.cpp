@@ -124,6 +124,14 @@ void RecordingPlatform::ReportError() {
 
 void RecordingPlatform::WorkerEnded() {
   Record({.kind = Event::Kind::Ended, .running = running_.load()});
+  std::function<void()> action;
+  {
+    std::lock_guard lock(mutex_);
+    action = onEnded_;
+  }
+  if (action) {
+    action();
+  }
 }
 
 void RecordingPlatform::Mark(Event::Kind kind) {
@@ -139,6 +147,11 @@ void RecordingPlatform::FailCall(int index, std::function<void()> thrower) {
 void RecordingPlatform::OnReport(std::function<void()> action) {
   std::lock_guard lock(mutex_);
   onReport_ = std::move(action);
+}
+
+void RecordingPlatform::OnEnded(std::function<void()> action) {
+  std::lock_guard lock(mutex_);
+  onEnded_ = std::move(action);
 }
 
 std::vector<Event> RecordingPlatform::Log() const {

@@ -59,6 +59,8 @@ class RecordingPlatform final : public Platform {
   void FailCall(int index, std::function<void()> thrower);
   // Runs inside ReportError, after the call was recorded.
   void OnReport(std::function<void()> action);
+  // Runs inside WorkerEnded, after the call was recorded: the owner told of the end.
+  void OnEnded(std::function<void()> action);
 
   std::vector<Event> Log() const;
 
@@ -74,6 +76,7 @@ class RecordingPlatform final : public Platform {
   int failIndex_ = -1;
   std::function<void()> thrower_;
   std::function<void()> onReport_;
+  std::function<void()> onEnded_;
 };
 
 // One step of the cycle: calls made together, then the wait before the next step.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -32,6 +33,8 @@ struct Seen {
   int reports = 0;
   bool failNextKey = false;
   bool failNextLights = false;
+  // Runs on the worker thread right after its end notice was posted.
+  std::function<void()> afterEndPosted;
 
   size_t KeyCount() {
     std::lock_guard lock(mutex);
@@ -70,7 +73,10 @@ class TestPlatform final : public engine::Platform {
     std::lock_guard lock(seen_->mutex);
     ++seen_->reports;
   }
-  void WorkerEnded() override { real_->WorkerEnded(); }
+  void WorkerEnded() override {
+    real_->WorkerEnded();
+    if (seen_->afterEndPosted) seen_->afterEndPosted();
+  }
 
  private:
   std::shared_ptr<engine::Platform> real_;

@@ -355,6 +355,31 @@ TEST_F(MainWindowTest, AWorkerErrorShowsInactiveAndActivarStartsAFreshWorker) {
   EXPECT_EQ(seen_->reports, 1);
 }
 
+// The window may handle the worker's end notice while the worker is still in the call that posted
+// it (its thread preempted right after the post): the window must still go inactive, since that
+// notice is the only one it gets. The stall is far longer than the window takes to handle a post.
+TEST_F(MainWindowTest, AnEndNoticeHandledWhileTheWorkerStallsAfterPostingItShowsInactive) {
+  TFDaruzar& f = Open();
+  seen_->afterEndPosted = [] { ::Sleep(300); };
+  seen_->failNextKey = true;
+  ::SendMessageW(f.Button1.Handle(), BM_CLICK, 0, 0);  // the worker runs at once and fails
+
+  MSG msg{};
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (!::PeekMessageW(&msg, f.Handle(), engine::kWorkerEndedMessage, engine::kWorkerEndedMessage,
+                         PM_REMOVE)) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "no end notice was posted";
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+  }
+  ::DispatchMessageW(&msg);  // at once, while the worker stalls
+  Deliver();
+
+  EXPECT_EQ(seen_->reports, 1);
+  ExpectState(false);
+  EXPECT_FALSE(Hilo);
+  EXPECT_FALSE(Ejecutando);
+}
+
 TEST_F(MainWindowTest, AnEndNoticeThatArrivesAfterAFreshStartIsIgnored) {
   TFDaruzar& f = Open();
   seen_->failNextKey = true;
