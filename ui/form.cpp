@@ -16,6 +16,8 @@ Form* Form::main_ = nullptr;
 
 namespace {
 
+constexpr LPARAM kKeyWasDown = 1 << 30;  // WM_KEYDOWN: an auto-repeat of a key held down
+
 ControlLayout AsControl(const FormLayout& layout) {
   return ControlLayout{.width = layout.clientWidth,
                        .height = layout.clientHeight,
@@ -225,6 +227,9 @@ HWND Form::KeyboardScope() const noexcept {
 bool Form::HandleKey(const MSG& msg) {
   switch (msg.wParam) {
     case VK_ESCAPE:
+      // A covering frame hides the form's own controls and closes only through its own buttons:
+      // Esc inside it presses nothing it covers, and does nothing else either.
+      if (KeyboardScope() != Handle()) return true;
       if (Button* cancel = CancelButton(); cancel && cancel->Showing() && cancel->Enabled()) {
         cancel->Click();
         return true;
@@ -257,7 +262,9 @@ bool Form::HandleKey(const MSG& msg) {
           !(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
         return false;
       }
-      ::SendMessageW(focus, BM_CLICK, 0, 0);
+      // A held key repeats its WM_KEYDOWN (bit 30: the key was already down). One press is one
+      // action, as a held Space is for the button class.
+      if ((msg.lParam & kKeyWasDown) == 0) ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
     default:
