@@ -48,4 +48,16 @@ ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
 // Inside a catch block: reports the exception being handled.
 void ReportCurrentException();
 
+// The barrier of every window procedure of the layer: an exception must not unwind through the
+// system's frames, so it is reported here and the message counts as handled (0).
+template <class Handler>
+LRESULT HandleGuarded(Handler&& handler) noexcept {
+  try {
+    return handler();
+  } catch (...) {
+    ReportCurrentException();
+    return 0;
+  }
+}
+
 }  // namespace ui

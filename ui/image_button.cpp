@@ -79,7 +79,7 @@ void ImageButton::Command(WORD code) {
 
 LRESULT CALLBACK ImageButton::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (auto* self = reinterpret_cast<ImageButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-    return self->HandleMessage(hwnd, msg, wparam, lparam);
+    return HandleGuarded([&] { return self->HandleMessage(hwnd, msg, wparam, lparam); });
   }
   return ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
 }

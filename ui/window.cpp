@@ -126,12 +126,7 @@ LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
     self->HandleDestroyed();
     return result;
   }
-  try {
-    return self->HandleMessage(msg, wparam, lparam);
-  } catch (...) {
-    ReportCurrentException();
-    return 0;
-  }
+  return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
 }
 
 WinControl* Container::ChildFromHandle(HWND hwnd) const {

@@ -273,6 +273,47 @@ TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
   EXPECT_TRUE(freed);
 }
 
+// An image button whose picture cannot be drawn, as when the memory for its back buffer runs out.
+class UndrawableImageButton final : public ui::ImageButton {
+ public:
+  using ui::ImageButton::ImageButton;
+  void Draw(HDC) override { throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY); }
+};
+
+// The image button paints in its own window procedure, which the system calls: an exception there
+// must be reported like any other and must not unwind through the system's frames.
+TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesOn) {
+  tizmo_test::MessageBoxes boxes;
+  TFPrueba form(&ui::App());
+  auto& button = ui::CreateOwned<UndrawableImageButton>(
+      form, &form,
+      ui::ControlLayout{.kind = ui::Kind::ImageButton,
+                        .name = L"Image9",
+                        .left = 60,
+                        .top = 60,
+                        .width = 17,
+                        .height = 17,
+                        .caption = L"Ayuda",
+                        .picture = {ui::PictureFormat::Bmp, L"AYUDA"}});
+  form.LayOutChildren();
+  form.Show();
+  Pump();  // the first paints, the panel's included, fail and are reported
+  ASSERT_TRUE(::IsWindow(button.Handle()));
+  const size_t before = boxes.Shown().size();
+
+  // Only the button's own window paints now.
+  ::RedrawWindow(button.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(boxes.Shown().size(), before + 1);
+  EXPECT_EQ(boxes.Shown().back().text, L"CreateDIBSection failed (error 8)");
+  EXPECT_EQ(boxes.Shown().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+  RECT update{};
+  EXPECT_FALSE(::GetUpdateRect(button.Handle(), &update, FALSE)) << "a failed paint repeats";
+
+  // The program goes on: the next click is handled (and its own failure shown).
+  ::SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(boxes.Shown().back().text, L"falló el manejador");
+}
+
 TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
   TFPrueba form(&ui::App());
