@@ -231,6 +231,3 @@ bool Worker::WaitForEnd(std::chrono::milliseconds timeout) {
 }
 
 }  // namespace engine
-
-std::atomic<bool> Ejecutando{false};
-std::unique_ptr<engine::Worker> Hilo;

@@ -88,10 +88,3 @@ class Worker {
 };
 
 }  // namespace engine
-
-// The program's worker and its run flag: the main window sets the flag for each worker it creates
-// and creates, freezes and stops the worker; Stop() and an error clear the flag. The window asks
-// Hilo, not the flag, whether its worker is alive. Hilo is empty when the worker could not be
-// created or has ended through an error.
-extern std::atomic<bool> Ejecutando;
-extern std::unique_ptr<engine::Worker> Hilo;

@@ -6,40 +6,21 @@
 #include <utility>
 
 #include "engine/win32_platform.h"
-#include "engine/worker.h"
 #include "forms/UAyuda.h"
 #include "forms/Unit1.layout.h"
 #include "forms/opciones.h"
 
 TFDaruzar* FDaruzar = nullptr;
 
-namespace {
-
-unit1::PlatformFactory& PlatformFactoryInUse() {
-  static unit1::PlatformFactory factory;
-  return factory;
-}
-
-unit1::WorkerFactory& WorkerFactoryInUse() {
-  static unit1::WorkerFactory factory;
-  return factory;
-}
-
-}  // namespace
-
 namespace unit1 {
 
-PlatformFactory SetPlatformFactory(PlatformFactory factory) {
-  return std::exchange(PlatformFactoryInUse(), std::move(factory));
-}
-
-WorkerFactory SetWorkerFactory(WorkerFactory factory) {
-  return std::exchange(WorkerFactoryInUse(), std::move(factory));
+std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND notify) {
+  return std::make_unique<engine::Worker>(running, std::make_shared<engine::Win32Platform>(notify));
 }
 
 }  // namespace unit1
 
-TFDaruzar::TFDaruzar(ui::Component* AOwner)
+TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker)
     : ui::Form(AOwner, unit1_layout::kFormulario),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Panel2(Find<ui::Panel>(L"Panel2")),
@@ -50,60 +31,43 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner)
       Image2(Find<ui::Image>(L"Image2")),
       Image3(Find<ui::Image>(L"Image3")),
       Image4(Find<ui::ImageButton>(L"Image4")),
-      Timer1(Find<ui::Timer>(L"Timer1")) {
+      Timer1(Find<ui::Timer>(L"Timer1")),
+      FEstado([this, makeWorker = std::move(makeWorker)](
+                  std::atomic<bool>& running) { return makeWorker(running, Handle()); },
+              [this] {
+                ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
+              },
+              ui::Time()) {
   // The schedule panel belongs to this window and is freed with it.
-  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this);
-  CrearHilo();
+  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado);
+  FEstado.CrearHilo();
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);
+  FEstado.Observe([this] { MostrarEstado(); });
 }
 
 TFDaruzar::~TFDaruzar() {
-  // The worker posts to this window: it stops before the window goes.
-  Hilo.reset();
   if (FDaruzar == this) FDaruzar = nullptr;
 }
 
-bool TFDaruzar::CrearHilo() {
-  // The run flag belongs to the worker about to start; with no worker it stays clear.
-  Ejecutando = true;
-  try {
-    const unit1::PlatformFactory& makePlatform = PlatformFactoryInUse();
-    std::shared_ptr<engine::Platform> platform =
-        makePlatform ? makePlatform(Handle()) : std::make_shared<engine::Win32Platform>(Handle());
-    const unit1::WorkerFactory& makeWorker = WorkerFactoryInUse();
-    Hilo = makeWorker ? makeWorker(Ejecutando, std::move(platform))
-                      : std::make_unique<engine::Worker>(Ejecutando, std::move(platform));
-    return Hilo != nullptr;
-  } catch (const std::exception&) {
-    Hilo.reset();
-    Ejecutando = false;
-    FInformandoError = true;
-    ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
-    FInformandoError = false;
-    return false;
-  }
-}
-
 void TFDaruzar::Activar() {
-  // A worker that ended through an error is replaced, and so is one that could not be created.
-  if (Hilo && !Hilo->Alive()) Hilo.reset();
-  if (!Hilo && !CrearHilo()) return;
-  Hilo->Unfreeze();
-  PasarEstado(Button1, Button2);
-  Panel1.SetCaption(L"Tizmo activo");
+  FEstado.Activar();
 }
 
 void TFDaruzar::Desactivar() {
-  if (Hilo) Hilo->Freeze();
-  MostrarInactivo();
+  FEstado.Desactivar();
 }
 
-void TFDaruzar::MostrarInactivo() {
-  PasarEstado(Button2, Button1);
-  Image2.Hide();
-  Image3.Hide();
-  Panel1.SetCaption(L"Tizmo inactivo");
+void TFDaruzar::MostrarEstado() {
+  if (FEstado.Activo()) {
+    PasarEstado(Button1, Button2);
+    Panel1.SetCaption(L"Tizmo activo");
+  } else {
+    PasarEstado(Button2, Button1);
+    Image2.Hide();
+    Image3.Hide();
+    Panel1.SetCaption(L"Tizmo inactivo");
+  }
 }
 
 void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
@@ -114,31 +78,24 @@ void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
   antes.SetEnabled(false);
 }
 
+// A manual choice takes the schedule out of force; its bounds and the pickers stay.
 void TFDaruzar::Button1Click(ui::Component&) {
-  if (FInformandoError) return;
-  Activar();
-  // A manual choice takes the schedule out of force; its bounds and the pickers stay.
-  FMarcoOpciones->FHabilitado = false;
+  FEstado.ActivarAMano();
 }
 
 void TFDaruzar::Button2Click(ui::Component&) {
-  if (FInformandoError) return;
-  Desactivar();
-  FMarcoOpciones->FHabilitado = false;
+  FEstado.DesactivarAMano();
 }
 
 void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
-  if (HiloVivo()) {
-    // Stop clears the run flag and cuts the worker's wait short; it ends within milliseconds,
-    // frozen or not. Lights and window go out of sight before the wait.
-    Hilo->Stop();
+  if (FEstado.Detener()) {
+    // Lights and window go out of sight before the wait.
     Image2.Hide();
     Image3.Hide();
     Image1.Invalidate();
     Hide();
-    Hilo->WaitForEnd(std::chrono::milliseconds(200));
   }
-  Hilo.reset();
+  FEstado.Esperar(std::chrono::milliseconds(200));
   Action = ui::CloseAction::caFree;
 }
 
@@ -156,40 +113,17 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
   if (porTeclado) FMarcoOpciones->TimePicker1.SetFocus();
 }
 
-// The schedule check: while the schedule is in force, the program is switched on inside the daily
-// window and off outside it. It acts only where the state differs, so each state is entered once,
-// and not at all while a failed start is being reported.
+// The schedule check, once a second.
 void TFDaruzar::Timer1Timer(ui::Component&) {
-  const TFOpciones& horario = *FMarcoOpciones;
-  if (FInformandoError || !horario.FHabilitado) return;
-  const double now = ui::Time();
-  if (opciones::DentroDeVentana(now, horario.FDesde, horario.FHasta)) {
-    if (Button1.Enabled()) Activar();
-  } else {
-    if (Button2.Enabled()) Desactivar();
-  }
+  FEstado.ComprobarHorario(ui::Time());
 }
 
 void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
   // The worker's blink signal (Parpadear) reaches the lights here, on the UI thread, in the order
-  // it was posted. A "show" posted just before a freeze can arrive after Desactivar: a light may
-  // always go dark, but it comes on only while the program is active and not closing.
-  const bool puedeEncender = Button2.Enabled() && HiloVivo();
+  // it was posted. A light may always go dark; it comes on only while the state allows.
+  const bool puedeEncender = FEstado.LucesPermitidas();
   if (!luces.left || puedeEncender) Image2.SetVisible(luces.left);
   if (!luces.right || puedeEncender) Image3.SetVisible(luces.right);
-}
-
-void TFDaruzar::FinHilo() {
-  // The worker ended through an error (after its message box). If Activar has started a fresh one
-  // meanwhile, that one is alive and this notice is stale.
-  if (Hilo && !Hilo->Alive()) {
-    Hilo.reset();
-    MostrarInactivo();
-  }
-}
-
-bool TFDaruzar::HiloVivo() const {
-  return Hilo && Hilo->Alive();
 }
 
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -201,7 +135,7 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       CambiarLuces(notice->lights);
       break;
     case engine::WorkerNotice::Kind::Ended:
-      FinHilo();
+      FEstado.FinHilo();
       break;
   }
   return 0;

@@ -1,56 +1,27 @@
 #include "forms/opciones.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "forms/opciones.layout.h"
 
-namespace opciones {
-
-double MinutoEntero(double time) {
-  constexpr double kMinutesPerDay = 24 * 60;
-  // Through whole milliseconds first, so that a value a hair below a minute (22:00 computed as a
-  // fraction) stays in that minute.
-  const long long ms = std::llround(time * 86'400'000.0);
-  const long long minute = std::clamp(ms / 60'000, 0LL, 24LL * 60 - 1);
-  return static_cast<double>(minute) / kMinutesPerDay;
-}
-
-bool DentroDeVentana(double now, double desde, double hasta) {
-  if (desde < hasta) return now >= desde && now < hasta;
-  if (desde > hasta) return now >= desde || now < hasta;
-  return false;
-}
-
-}  // namespace opciones
-
-TFOpciones::TFOpciones(ui::Component* AOwner)
+TFOpciones::TFOpciones(ui::Component* AOwner, engine::KeepAwake& estado)
     : ui::Frame(AOwner, opciones_layout::kMarco),
       TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
       TimePicker2(Find<ui::TimePicker>(L"TimePicker2")),
       Label1(Find<ui::Label>(L"Label1")),
       Label2(Find<ui::Label>(L"Label2")),
       BHabilitar(Find<ui::Button>(L"BHabilitar")),
-      BDeshabilitar(Find<ui::Button>(L"BDeshabilitar")) {
-  // Whole minutes, as the pickers show them: a bound the user sets to 22:00 is 22:00:00, not
-  // 22:00 plus the seconds of the moment the program started.
-  FDesde = opciones::MinutoEntero(ui::Time());
-  FHasta = opciones::MinutoEntero(ui::Time());
-  FHabilitado = false;
-  TimePicker1.SetTime(FDesde);
-  TimePicker2.SetTime(FHasta);
+      BDeshabilitar(Find<ui::Button>(L"BDeshabilitar")),
+      FEstado(estado) {
+  TimePicker1.SetTime(FEstado.Programa().desde);
+  TimePicker2.SetTime(FEstado.Programa().hasta);
 }
 
 void TFOpciones::BHabilitarClick(ui::Component&) {
-  FDesde = opciones::MinutoEntero(TimePicker1.Time());
-  FHasta = opciones::MinutoEntero(TimePicker2.Time());
-  FHabilitado = true;
+  FEstado.Habilitar(TimePicker1.Time(), TimePicker2.Time());
   Hide();
 }
 
+// The pickers keep showing the times they held.
 void TFOpciones::BDeshabilitarClick(ui::Component&) {
-  FHabilitado = false;
-  FHasta = 0.0;
-  FDesde = 0.0;
+  FEstado.Deshabilitar();
   Hide();
 }

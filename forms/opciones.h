@@ -1,14 +1,15 @@
 // TFOpciones, the schedule panel: a frame that lies hidden over the main window's client area and,
 // when shown, lets the user set a daily window ("Desde", "Hasta") and put it in force
-// ("Habilitar") or out of force ("Deshabilitar"). The main window's timer reads the three fields
-// every second.
+// ("Habilitar") or out of force ("Deshabilitar"). It shows and edits the schedule that the
+// keep-awake state owns.
 #pragma once
 
+#include "engine/keep_awake.h"
 #include "ui/ui.h"
 
 class TFOpciones : public ui::Frame {
  public:
-  explicit TFOpciones(ui::Component* AOwner);
+  TFOpciones(ui::Component* AOwner, engine::KeepAwake& estado);
 
   ui::TimePicker& TimePicker1;
   ui::TimePicker& TimePicker2;
@@ -20,20 +21,6 @@ class TFOpciones : public ui::Frame {
   void BHabilitarClick(ui::Component& Sender);
   void BDeshabilitarClick(ui::Component& Sender);
 
-  // Times of day, whole minutes: the window is [FDesde, FHasta).
-  double FDesde = 0.0;
-  double FHasta = 0.0;
-  // The schedule is in force.
-  bool FHabilitado = false;
+ private:
+  engine::KeepAwake& FEstado;
 };
-
-namespace opciones {
-
-// The time of day at the start of its minute: what a picker showing "hh:nn" means.
-double MinutoEntero(double time);
-
-// Whether `now` lies in the daily window [desde, hasta). A start later than the end is a window
-// across midnight; equal bounds are an empty window.
-bool DentroDeVentana(double now, double desde, double hasta);
-
-}  // namespace opciones

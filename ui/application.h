@@ -32,9 +32,9 @@ class Application : public Component {
   // Creates a T owned by the application (T's constructor takes `Component* AOwner`) and stores it
   // in `reference`. The first form created becomes the main form: Run shows it, and when it closes
   // the application ends.
-  template <class T>
-  void CreateForm(T*& reference) {
-    T& form = Adopt(std::make_unique<T>(this));
+  template <class T, class... Args>
+  void CreateForm(T*& reference, Args&&... args) {
+    T& form = Adopt(std::make_unique<T>(this, std::forward<Args>(args)...));
     reference = &form;
     if (!Form::Main()) form.BecomeMain();
   }

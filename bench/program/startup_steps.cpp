@@ -133,22 +133,15 @@ void StartUp(StepRecorder& steps) {
 
   ui::App().SetMainFormOnTaskBar(true);
   ui::App().SetTitle(L"Tizmo Vorneo");
-  // The main window's factories (forms/Unit1.h) make the platform and the worker it makes by
-  // itself; they only mark the steps on either side of the worker's creation.
-  unit1::SetPlatformFactory([&steps](HWND notify) -> std::shared_ptr<engine::Platform> {
+  // The main window makes its worker through this factory, the program's own, marking the steps
+  // on either side of the worker's creation.
+  ui::App().CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
     steps.Mark("CreateForm: main window and its controls, schedule panel object");
-    return std::make_shared<engine::Win32Platform>(notify);
+    auto worker = unit1::RealWorker(running, notify);
+    steps.Mark("CreateForm: worker (its thread, frozen)");
+    return worker;
   });
-  unit1::SetWorkerFactory(
-      [&steps](std::atomic<bool>& running, std::shared_ptr<engine::Platform> platform) {
-        auto worker = std::make_unique<engine::Worker>(running, std::move(platform));
-        steps.Mark("CreateForm: worker (its thread, frozen)");
-        return worker;
-      });
-  ui::App().CreateForm(FDaruzar);
   steps.Mark("CreateForm: schedule panel made a child (its windows made)");
-  unit1::SetPlatformFactory({});
-  unit1::SetWorkerFactory({});
 
   // What Run does before its loop, then the loop until nothing is queued: the point at which the
   // harness, from outside, sees the program idle.

@@ -122,7 +122,7 @@ void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFreesAfter) {
   // Owned by the application, as the program's main window is, so that caFree frees it.
-  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App());
+  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App(), Workers());
   FDaruzar = &f;
   f.Show();
   Pump();
@@ -149,8 +149,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFre
   Pump();
   EXPECT_FALSE(::IsWindow(seen.main));
   EXPECT_EQ(FDaruzar, nullptr);
-  EXPECT_FALSE(Hilo);
-  EXPECT_FALSE(Ejecutando);
+  EXPECT_FALSE(HasWorker());  // stopped and let go with the window's state
 }
 
 }  // namespace

@@ -66,10 +66,7 @@ TEST_F(KeyboardTest, TheFocusMovesToTheButtonThatIsEnabledNow) {
       {"schedule check",
        [](KeyboardTest& t, ui::Button&) {
          // The window 10:00-11:00 is in force; the clock stands inside it, then outside.
-         TFOpciones& o = *t.form_->FMarcoOpciones;
-         o.FDesde = 10.0 / 24;
-         o.FHasta = 11.0 / 24;
-         o.FHabilitado = true;
+         t.form_->Estado().Habilitar(10.0 / 24, 11.0 / 24);
          t.SetNow(t.form_->Button1.Enabled() ? 10.5 / 24 : 12.0 / 24);
          t.form_->Timer1Timer(t.form_->Timer1);
          t.Settle();
@@ -210,7 +207,7 @@ TEST_F(KeyboardTest, AHeldEnterPressesTheFocusedButtonOnce) {
     Settle();
     ExpectState(c.active);
     EXPECT_EQ(f.FMarcoOpciones->Visible(), c.panelShown);
-    EXPECT_EQ(f.FMarcoOpciones->FHabilitado, c.scheduleInForce);
+    EXPECT_EQ(f.Estado().Programa().habilitado, c.scheduleInForce);
     if (c.panelShown) {
       EXPECT_EQ(::GetFocus(), f.FMarcoOpciones->TimePicker1.Handle());
     } else {
@@ -237,9 +234,7 @@ TEST_F(KeyboardTest, EscInsideTheShownPanelChangesNothing) {
     SCOPED_TRACE(c.name);
     TFDaruzar& f = Open();
     TFOpciones& o = *f.FMarcoOpciones;
-    o.FDesde = 10.0 / 24;
-    o.FHasta = 11.0 / 24;
-    o.FHabilitado = true;
+    f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
     SetNow(10.5 / 24);
     f.Timer1Timer(f.Timer1);
     Settle();
@@ -263,7 +258,7 @@ TEST_F(KeyboardTest, EscInsideTheShownPanelChangesNothing) {
     }
     Settle();
     ExpectState(true);
-    EXPECT_TRUE(o.FHabilitado) << "the schedule stays in force";
+    EXPECT_TRUE(f.Estado().Programa().habilitado) << "the schedule stays in force";
     EXPECT_TRUE(o.Visible()) << "the panel closes only through its own buttons";
     EXPECT_EQ(::GetFocus(), focus) << "the focus stays where it was";
     form_.reset();
@@ -391,7 +386,7 @@ TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhen
     c.button(o).SetFocus();
     Press(c.key);
     EXPECT_FALSE(o.Visible());
-    EXPECT_EQ(o.FHabilitado, c.key == VK_SPACE);
+    EXPECT_EQ(f.Estado().Programa().habilitado, c.key == VK_SPACE);
     EXPECT_EQ(FocusText(), L"Horario") << "back on the mascot that opened it";
     EXPECT_EQ(TabRound(f.Image1.Handle()),
               (std::vector<std::wstring>{L"Horario", L"Ayuda", L"Activar"}));

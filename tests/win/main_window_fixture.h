@@ -86,35 +86,43 @@ class TestPlatform final : public engine::Platform {
 // Public members: the tables of cases below set up states through them.
 class MainWindowTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    previousPlatform_ = unit1::SetPlatformFactory([this](HWND notify) {
-      return std::make_shared<TestPlatform>(std::make_shared<engine::Win32Platform>(notify), seen_);
-    });
-    previousWorker_ = unit1::SetWorkerFactory([this](std::atomic<bool>& running,
-                                                     std::shared_ptr<engine::Platform> platform) {
+  void TearDown() override {
+    // A worker that would not end hangs the run: it ends here instead, saying why.
+    if (form_ && HasWorker()) engine::testing::StopWorkerOrEndRun(*worker_);
+    form_.reset();  // the worker has ended before its clock goes
+  }
+
+  // The main window's worker factory: the real worker, each on a virtual clock of its own (a
+  // virtual clock follows one worker for its whole life), with the test's platform.
+  unit1::WorkerFactory Workers() {
+    return [this](std::atomic<bool>& running, HWND notify) -> std::unique_ptr<engine::Worker> {
       ++created_;
       if (failCreation_) {
         throw std::system_error(ERROR_NOT_ENOUGH_MEMORY, std::system_category(), "CreateThread");
       }
-      // A virtual clock follows one worker for its whole life: each worker gets its own.
       clocks_.push_back(std::make_unique<VirtualClock>());
-      return std::make_unique<engine::Worker>(running, std::move(platform), *clocks_.back());
-    });
-  }
-
-  void TearDown() override {
-    if (Hilo) engine::testing::StopWorkerOrEndRun(*Hilo);
-    form_.reset();  // the worker has ended before its clock goes
-    unit1::SetPlatformFactory(std::move(previousPlatform_));
-    unit1::SetWorkerFactory(std::move(previousWorker_));
+      auto platform =
+          std::make_shared<TestPlatform>(std::make_shared<engine::Win32Platform>(notify), seen_);
+      auto worker = std::make_unique<engine::Worker>(running, platform, *clocks_.back());
+      platform_ = platform;
+      worker_ = worker.get();
+      running_ = &running;
+      return worker;
+    };
   }
 
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App());
+    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers());
     form_->Show();
     Pump();
     return *form_;
   }
+
+  // The newest worker is still kept by its window: the worker shares its platform, which goes
+  // when the window lets the worker go.
+  bool HasWorker() const { return !platform_.expired(); }
+  // The run flag of the window's worker; only while the window's state exists.
+  bool Running() const { return running_ && running_->load(); }
 
   // The clock of the newest worker.
   VirtualClock& Clock() {
@@ -123,7 +131,7 @@ class MainWindowTest : public ::testing::Test {
   }
   // Lets the worker, if there is one, run what is due at the current virtual time.
   void Settle() {
-    if (Hilo) Clock().Settle();
+    if (HasWorker()) Clock().Settle();
   }
   void Advance(std::chrono::milliseconds d) { Clock().Advance(d); }
 
@@ -172,8 +180,9 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TFDaruzar> form_;
 
  private:
-  unit1::PlatformFactory previousPlatform_;
-  unit1::WorkerFactory previousWorker_;
+  std::weak_ptr<TestPlatform> platform_;
+  engine::Worker* worker_ = nullptr;  // valid while HasWorker()
+  std::atomic<bool>* running_ = nullptr;
 };
 
 }  // namespace tizmo_test

@@ -48,8 +48,8 @@ TEST_F(MainWindowTest, StartsInactiveWithItsWorkerFrozen) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
-  EXPECT_TRUE(Ejecutando);
-  ASSERT_TRUE(Hilo);
+  EXPECT_TRUE(Running());
+  ASSERT_TRUE(HasWorker());
   EXPECT_EQ(created_, 1);
   EXPECT_EQ(f.Timer1.Interval(), 1000u);
   EXPECT_TRUE(f.Timer1.Enabled());
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
 
   // The schedule is out of force: the once-a-second check changes nothing and draws nothing.
   Pump();
-  ASSERT_FALSE(f.FMarcoOpciones->FHabilitado);
+  ASSERT_FALSE(f.Estado().Programa().habilitado);
   f.Timer1Timer(f.Timer1);
   EXPECT_TRUE(UpdateRegions(f.Handle()).empty());
 }
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, AnEndNoticeWhileTheWorkerIsAliveChangesNothing) {
   ASSERT_TRUE(::PostMessageW(f.Handle(), end.message, end.wParam, end.lParam));
   Pump();
   ExpectState(true);
-  ASSERT_TRUE(Hilo);
+  ASSERT_TRUE(HasWorker());
   Advance(70s);
   EXPECT_EQ(seen_->KeyCount(), 4u);  // the same worker goes on with its cycle
   EXPECT_EQ(created_, 1);
@@ -281,11 +281,11 @@ TEST_F(MainWindowTest, CloseStopsTheWorkerAndFreesTheWindowInEveryState) {
          t.seen_->failNextKey = true;
          t.Click(t.form_->Button1);
          t.Deliver();
-         EXPECT_FALSE(Ejecutando);
-         EXPECT_FALSE(Hilo);
+         EXPECT_FALSE(t.Running());
+         EXPECT_FALSE(t.HasWorker());
        },
        0},
-      {"with no worker", [](MainWindowTest&) { EXPECT_FALSE(Hilo); }, 0},
+      {"with no worker", [](MainWindowTest& t) { EXPECT_FALSE(t.HasWorker()); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,8 +299,8 @@ TEST_F(MainWindowTest, CloseStopsTheWorkerAndFreesTheWindowInEveryState) {
     const ULONGLONG took = ::GetTickCount64() - start;
 
     EXPECT_FALSE(::IsWindow(hwnd));  // caFree: the window is gone
-    EXPECT_FALSE(Ejecutando);
-    EXPECT_FALSE(Hilo);
+    EXPECT_FALSE(Running());
+    EXPECT_FALSE(HasWorker());
     EXPECT_FALSE(f.Image2.Visible());
     EXPECT_FALSE(f.Image3.Visible());
     EXPECT_LT(took, 1000u);  // never held up by the worker's cycle
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, AWorkerThatCannotBeCreatedIsReportedAndTriedAgainByActiva
   EXPECT_EQ(created_, 2);
   EXPECT_EQ(boxes_.Shown().size(), 2u);
   ExpectState(false);
-  EXPECT_FALSE(Hilo);
+  EXPECT_FALSE(HasWorker());
 
   failCreation_ = false;
   Click(f.Button1);
@@ -343,14 +343,14 @@ TEST_F(MainWindowTest, AWorkerErrorShowsInactiveAndActivarStartsAFreshWorker) {
   Click(f.Button1);
   Deliver();  // the worker reported the error and ended; its end notice reached the window
   EXPECT_EQ(seen_->reports, 1);
-  EXPECT_FALSE(Ejecutando);
-  EXPECT_FALSE(Hilo);
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(HasWorker());
   ExpectState(false);
 
   Click(f.Button1);
   EXPECT_EQ(created_, 2);
   ExpectState(true);
-  EXPECT_TRUE(Ejecutando);
+  EXPECT_TRUE(Running());
   EXPECT_EQ(seen_->KeyCount(), 2u);
   EXPECT_EQ(seen_->reports, 1);
 }
@@ -376,8 +376,8 @@ TEST_F(MainWindowTest, AnEndNoticeHandledWhileTheWorkerStallsAfterPostingItShows
 
   EXPECT_EQ(seen_->reports, 1);
   ExpectState(false);
-  EXPECT_FALSE(Hilo);
-  EXPECT_FALSE(Ejecutando);
+  EXPECT_FALSE(HasWorker());
+  EXPECT_FALSE(Running());
 }
 
 TEST_F(MainWindowTest, AnEndNoticeThatArrivesAfterAFreshStartIsIgnored) {
@@ -389,8 +389,8 @@ TEST_F(MainWindowTest, AnEndNoticeThatArrivesAfterAFreshStartIsIgnored) {
   f.Activar();     // a fresh worker
   Pump();          // now the stale notice arrives
   ExpectState(true);
-  EXPECT_TRUE(Hilo);
-  EXPECT_TRUE(Ejecutando);
+  EXPECT_TRUE(HasWorker());
+  EXPECT_TRUE(Running());
   EXPECT_EQ(created_, 2);
 }
 

@@ -37,6 +37,7 @@ class ScheduleTest : public MainWindowTest {
 
   TFOpciones& Panel() { return *form_->FMarcoOpciones; }
   bool Active() const { return form_->Button2.Enabled(); }
+  const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
   void Tick() {
     form_->Timer1Timer(form_->Timer1);
     Settle();
@@ -101,9 +102,11 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
       Settle();  // the worker's first key pair lands before the count is taken
     }
     const std::size_t keys = seen_->KeyCount();
-    Panel().FDesde = c.desde;
-    Panel().FHasta = c.hasta;
-    Panel().FHabilitado = c.inForce;
+    if (c.inForce) {
+      f.Estado().Habilitar(c.desde, c.hasta);
+    } else {
+      f.Estado().Deshabilitar();
+    }
 
     Tick();
     EXPECT_EQ(Active(), c.activeAfter);
@@ -124,9 +127,9 @@ TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
   TFDaruzar& f = Open();
   TFOpciones& p = Panel();
   // Whole minutes: 10:23:45.5 gives 10:23:00 for both bounds and both pickers.
-  EXPECT_EQ(p.FDesde, At(10, 23));
-  EXPECT_EQ(p.FHasta, At(10, 23));
-  EXPECT_FALSE(p.FHabilitado);
+  EXPECT_EQ(Schedule().desde, At(10, 23));
+  EXPECT_EQ(Schedule().hasta, At(10, 23));
+  EXPECT_FALSE(Schedule().habilitado);
   EXPECT_EQ(p.TimePicker1.Time(), At(10, 23));
   EXPECT_EQ(p.TimePicker2.Time(), At(10, 23));
 
@@ -177,7 +180,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
   {
     SCOPED_TRACE("the main window closed, owned by the application as in the program");
     bool freed = false;
-    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App()));
+    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App(), Workers()));
     f.Show();
     ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
     ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));
@@ -194,8 +197,8 @@ TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   // Untouched pickers: equal bounds, an empty window that holds the program inactive.
   f.Image1DblClick(f.Image1);
   Click(p.BHabilitar);
-  EXPECT_TRUE(p.FHabilitado);
-  EXPECT_EQ(p.FDesde, p.FHasta);
+  EXPECT_TRUE(Schedule().habilitado);
+  EXPECT_EQ(Schedule().desde, Schedule().hasta);
   EXPECT_FALSE(::IsWindowVisible(p.Handle()));
   Tick();
   EXPECT_FALSE(Active());
@@ -205,18 +208,18 @@ TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   UserSets(p.TimePicker1, 22, 0);
   UserSets(p.TimePicker2, 6, 0);
   Click(p.BHabilitar);
-  EXPECT_EQ(p.FDesde, At(22, 0));
-  EXPECT_EQ(p.FHasta, At(6, 0));
-  EXPECT_TRUE(p.FHabilitado);
+  EXPECT_EQ(Schedule().desde, At(22, 0));
+  EXPECT_EQ(Schedule().hasta, At(6, 0));
+  EXPECT_TRUE(Schedule().habilitado);
   now_ = At(22, 0);
   Tick();
   EXPECT_TRUE(Active());
 
   f.Image1DblClick(f.Image1);
   Click(p.BDeshabilitar);
-  EXPECT_FALSE(p.FHabilitado);
-  EXPECT_EQ(p.FDesde, 0.0);
-  EXPECT_EQ(p.FHasta, 0.0);
+  EXPECT_FALSE(Schedule().habilitado);
+  EXPECT_EQ(Schedule().desde, 0.0);
+  EXPECT_EQ(Schedule().hasta, 0.0);
   EXPECT_FALSE(::IsWindowVisible(p.Handle()));
   now_ = At(12, 0);
   Tick();
@@ -244,9 +247,7 @@ TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicks
     failCreation_ = true;
     TFDaruzar& f = Open();
     // In force and inside the window: every tick asks for Activar while the program is inactive.
-    Panel().FDesde = At(9, 0);
-    Panel().FHasta = At(18, 0);
-    Panel().FHabilitado = true;
+    f.Estado().Habilitar(At(9, 0), At(18, 0));
     now_ = At(12, 0);
     // While the report is up its message loop goes on: ticks, and a click that reaches "Activar".
     boxes_.WhileShown([this] {
@@ -266,7 +267,7 @@ TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicks
     EXPECT_EQ(created_, created + 1);
     EXPECT_EQ(boxes_.MostOpenAtOnce(), 1);
     ExpectState(false);
-    EXPECT_EQ(Panel().FHabilitado, !c.byClick);
+    EXPECT_EQ(Schedule().habilitado, !c.byClick);
 
     // Once the report is dismissed, the buttons act again.
     boxes_.WhileShown(nullptr);
@@ -279,13 +280,10 @@ TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicks
 
 TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {
   TFDaruzar& f = Open();
-  TFOpciones& p = Panel();
   for (ui::Button* button : {&f.Button1, &f.Button2}) {
     SCOPED_TRACE(::testing::PrintToString(button->Caption()));
     // In force and outside the window: the check holds the program inactive...
-    p.FDesde = At(22, 0);
-    p.FHasta = At(6, 0);
-    p.FHabilitado = true;
+    f.Estado().Habilitar(At(22, 0), At(6, 0));
     now_ = At(12, 0);
     Tick();
     if (button == &f.Button2) {
@@ -295,9 +293,9 @@ TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {
     }
     const bool wasActive = Active();
     Click(*button);
-    EXPECT_FALSE(p.FHabilitado);
-    EXPECT_EQ(p.FDesde, At(22, 0));
-    EXPECT_EQ(p.FHasta, At(6, 0));
+    EXPECT_FALSE(Schedule().habilitado);
+    EXPECT_EQ(Schedule().desde, At(22, 0));
+    EXPECT_EQ(Schedule().hasta, At(6, 0));
     EXPECT_NE(Active(), wasActive);
     // The user's choice holds against the window from now on.
     const bool chosen = Active();

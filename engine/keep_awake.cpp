@@ -1,0 +1,128 @@
+#include "engine/keep_awake.h"
+
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+KeepAwake::KeepAwake(WorkerFactory makeWorker, FailureReport reportFailure, double ahora)
+    : makeWorker_(std::move(makeWorker)), reportFailure_(std::move(reportFailure)) {
+  // Whole minutes, as the pickers show them: a bound the user sets to 22:00 is 22:00:00, not
+  // 22:00 plus the seconds of the moment the program started.
+  horario_.desde = MinutoEntero(ahora);
+  horario_.hasta = horario_.desde;
+}
+
+KeepAwake::~KeepAwake() = default;
+
+void KeepAwake::Observe(std::function<void()> changed) {
+  views_.push_back(std::move(changed));
+}
+
+bool KeepAwake::LucesPermitidas() const noexcept {
+  return activo_ && HiloVivo();
+}
+
+void KeepAwake::CrearHilo() {
+  Ejecutando = true;
+  try {
+    Hilo = makeWorker_(Ejecutando);
+    if (Hilo) return;
+  } catch (const std::exception&) {
+    Hilo.reset();
+  }
+  Ejecutando = false;
+  informandoError_ = true;
+  reportFailure_();
+  informandoError_ = false;
+}
+
+void KeepAwake::Activar() {
+  Encender();
+  Avisar();
+}
+
+void KeepAwake::Desactivar() {
+  Apagar();
+  Avisar();
+}
+
+void KeepAwake::ActivarAMano() {
+  if (informandoError_) return;
+  Encender();
+  horario_.habilitado = false;
+  Avisar();
+}
+
+void KeepAwake::DesactivarAMano() {
+  if (informandoError_) return;
+  Apagar();
+  horario_.habilitado = false;
+  Avisar();
+}
+
+void KeepAwake::Encender() {
+  if (Hilo && !Hilo->Alive()) Hilo.reset();
+  if (!Hilo) {
+    CrearHilo();
+    if (!Hilo) return;
+  }
+  Hilo->Unfreeze();
+  activo_ = true;
+}
+
+void KeepAwake::Apagar() {
+  if (Hilo) Hilo->Freeze();
+  activo_ = false;
+}
+
+void KeepAwake::Habilitar(double desde, double hasta) {
+  horario_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta), .habilitado = true};
+  Avisar();
+}
+
+void KeepAwake::Deshabilitar() {
+  horario_ = {};
+  Avisar();
+}
+
+void KeepAwake::ComprobarHorario(double now) {
+  if (informandoError_) return;
+  switch (engine::ComprobarHorario(horario_, now, activo_)) {
+    case Cambio::Activar:
+      Activar();
+      break;
+    case Cambio::Desactivar:
+      Desactivar();
+      break;
+    case Cambio::Ninguno:
+      break;
+  }
+}
+
+void KeepAwake::FinHilo() {
+  if (Hilo && !Hilo->Alive()) {
+    Hilo.reset();
+    activo_ = false;
+    Avisar();
+  }
+}
+
+bool KeepAwake::Detener() {
+  if (!HiloVivo()) return false;
+  // Stop clears the run flag and cuts the worker's wait short; it ends within milliseconds,
+  // frozen or not.
+  Hilo->Stop();
+  return true;
+}
+
+void KeepAwake::Esperar(std::chrono::milliseconds timeout) {
+  if (Hilo) Hilo->WaitForEnd(timeout);
+  Hilo.reset();
+}
+
+void KeepAwake::Avisar() {
+  for (const auto& view : views_) view();
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// The one owner of the keep-awake state: whether the program is active, the daily schedule, the
+// worker's life (made frozen, unfrozen, frozen, stopped, its end) and the rule that one error box
+// at a time is up. Windows show this state and hand the user's intents to it; they never hold a
+// copy of it. UI thread only.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/horario.h"
+#include "engine/worker.h"
+
+namespace engine {
+
+class KeepAwake {
+ public:
+  // Makes the worker, frozen, with `running` as its run flag. Throws std::system_error when the
+  // thread cannot be created.
+  using WorkerFactory = std::function<std::unique_ptr<Worker>(std::atomic<bool>& running)>;
+  // Tells the user that the worker could not be made; returns once the report is dismissed.
+  using FailureReport = std::function<void()>;
+
+  // The schedule starts out of force with `ahora`, the time of day at start-up, as both bounds.
+  KeepAwake(WorkerFactory makeWorker, FailureReport reportFailure, double ahora);
+  // Stops the worker and waits for it, which takes milliseconds.
+  ~KeepAwake();
+  KeepAwake(const KeepAwake&) = delete;
+  KeepAwake& operator=(const KeepAwake&) = delete;
+
+  // `changed` runs after every change of the state or the schedule.
+  void Observe(std::function<void()> changed);
+
+  bool Activo() const noexcept { return activo_; }
+  const Horario& Programa() const noexcept { return horario_; }
+  // Whether an eye light may come on: a change posted just before a freeze or a stop can arrive
+  // after it, and then it may only go dark.
+  bool LucesPermitidas() const noexcept;
+
+  // Makes the worker frozen; reports a failure and goes on without one.
+  void CrearHilo();
+  // Active: the worker runs its cycle. A worker that ended or was never made is made anew first;
+  // if that fails the state stays as it was.
+  void Activar();
+  // Inactive: the worker frozen.
+  void Desactivar();
+  // The user's own choice, which takes the schedule out of force (its bounds stay).
+  void ActivarAMano();
+  void DesactivarAMano();
+  // The schedule put in force with these bounds, or out of force with both bounds 0.
+  void Habilitar(double desde, double hasta);
+  void Deshabilitar();
+  // The once-a-second check at the time of day `now`.
+  void ComprobarHorario(double now);
+  // The worker's notice that it ended after an error: shows the program inactive, unless a fresh
+  // worker has started meanwhile.
+  void FinHilo();
+
+  // Closing: tells a live worker to stop and returns whether there was one. Esperar then gives it
+  // `timeout` to end and lets it go.
+  bool Detener();
+  void Esperar(std::chrono::milliseconds timeout);
+
+ private:
+  bool HiloVivo() const noexcept { return Hilo && Hilo->Alive(); }
+  void Encender();
+  void Apagar();
+  void Avisar();
+
+  WorkerFactory makeWorker_;
+  FailureReport reportFailure_;
+  bool activo_ = false;
+  Horario horario_;
+  // While the report of a failed creation is up, its box's message loop still runs the timer and
+  // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
+  bool informandoError_ = false;
+  std::vector<std::function<void()>> views_;
+  // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
+  // the worker, which holds a reference to it.
+  std::atomic<bool> Ejecutando{false};
+  std::unique_ptr<Worker> Hilo;
+};
+
+}  // namespace engine

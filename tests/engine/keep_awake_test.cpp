@@ -1,0 +1,201 @@
+// The one owner of the keep-awake state, with the real worker under virtual clocks: the state and
+// the worker follow the intents, a manual choice takes the schedule out of force, a worker that
+// cannot be made is reported once, and a worker's end shows the program inactive.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/keep_awake.h"
+#include "worker_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr double At(int hour, int minute, double second = 0.0) {
+  return ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+class KeepAwakeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (estado) estado->Detener();
+    estado.reset();  // its worker ends before the clocks go
+  }
+
+  void Make(double ahora = At(10, 23, 45.5)) {
+    estado.emplace(
+        [this](std::atomic<bool>& running) -> std::unique_ptr<Worker> {
+          ++made;
+          runFlag = &running;
+          if (failCreation) {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+          }
+          clocks.push_back(std::make_unique<VirtualClock>());
+          platforms.push_back(std::make_shared<RecordingPlatform>(*clocks.back(), logFlag));
+          return std::make_unique<Worker>(running, platforms.back(), *clocks.back());
+        },
+        [this] {
+          ++reports;
+          if (whileReporting) whileReporting();
+        },
+        ahora);
+    estado->Observe([this] { ++told; });
+    estado->CrearHilo();
+  }
+  // Lets the newest worker run what is due now, then `d` more of virtual time.
+  void Run(Ms d = Ms{0}) {
+    clocks.back()->Settle();
+    clocks.back()->Advance(d);
+  }
+  std::size_t Keys() const {
+    std::size_t n = 0;
+    for (const Event& e : platforms.back()->Log()) n += e.kind == Event::Kind::Key;
+    return n;
+  }
+
+  std::vector<std::unique_ptr<VirtualClock>> clocks;  // outlive the workers
+  std::vector<std::shared_ptr<RecordingPlatform>> platforms;
+  std::atomic<bool> logFlag{true};
+  std::atomic<bool>* runFlag = nullptr;
+  std::optional<KeepAwake> estado;
+  bool failCreation = false;
+  int made = 0;
+  int reports = 0;
+  int told = 0;
+  std::function<void()> whileReporting;
+};
+
+TEST_F(KeepAwakeTest, StartsInactiveWithAFrozenWorkerAndTheStartUpMinuteAsBothBounds) {
+  Make();
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_EQ(estado->Programa(), (Horario{.desde = At(10, 23), .hasta = At(10, 23)}));
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(*runFlag);
+  Run(Ms{70'000});
+  EXPECT_EQ(Keys(), 0u);
+  EXPECT_FALSE(estado->LucesPermitidas());
+}
+
+TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
+  Make();
+  estado->Activar();
+  Run();
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_TRUE(estado->LucesPermitidas());
+  EXPECT_EQ(Keys(), 2u);
+  EXPECT_EQ(told, 1);
+
+  estado->Desactivar();
+  Run(Ms{140'000});
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_FALSE(estado->LucesPermitidas());
+  EXPECT_EQ(Keys(), 2u) << "frozen";
+  EXPECT_EQ(told, 2);
+
+  // The schedule: bounds in whole minutes; the check switches by it once a second.
+  estado->Habilitar(At(9, 0, 30), At(18, 0, 59));
+  EXPECT_EQ(estado->Programa(),
+            (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
+  estado->ComprobarHorario(At(12, 0));
+  EXPECT_TRUE(estado->Activo());
+  estado->ComprobarHorario(At(18, 0));
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_EQ(made, 1) << "one worker, frozen and unfrozen";
+
+  // A manual choice takes the schedule out of force and keeps its bounds.
+  estado->ActivarAMano();
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(estado->Programa(),
+            (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false}));
+  estado->ComprobarHorario(At(20, 0));
+  EXPECT_TRUE(estado->Activo()) << "the user's choice holds";
+  estado->Habilitar(At(9, 0), At(18, 0));
+  estado->DesactivarAMano();
+  EXPECT_FALSE(estado->Programa().habilitado);
+  estado->ComprobarHorario(At(12, 0));
+  EXPECT_FALSE(estado->Activo());
+
+  estado->Deshabilitar();
+  EXPECT_EQ(estado->Programa(), Horario{});
+}
+
+TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActivar) {
+  failCreation = true;
+  // While the report is up its message loop goes on: ticks and clicks do nothing meanwhile.
+  whileReporting = [this] {
+    estado->ActivarAMano();
+    estado->DesactivarAMano();
+    estado->ComprobarHorario(At(12, 0));
+  };
+  Make();
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(*runFlag) << "no worker, no run flag";
+
+  estado->Habilitar(At(9, 0), At(18, 0));
+  estado->ComprobarHorario(At(12, 0));  // asks for a worker: fails, reported once
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_TRUE(estado->Programa().habilitado) << "the clicks inside the report did nothing";
+
+  failCreation = false;
+  whileReporting = nullptr;
+  estado->ActivarAMano();
+  Run();
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(Keys(), 2u);
+  EXPECT_EQ(reports, 2);
+}
+
+TEST_F(KeepAwakeTest, TheWorkersEndShowsInactiveUnlessAFreshWorkerStartedMeanwhile) {
+  Make();
+  platforms.back()->FailCall(0, [] { throw std::runtime_error("no input"); });
+  estado->Activar();
+  Run();  // the worker failed, reported and ended; its notice is on its way
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_FALSE(estado->LucesPermitidas());
+  EXPECT_FALSE(*runFlag);
+
+  // As the schedule check may do before the notice is handled: a fresh worker.
+  estado->Desactivar();
+  estado->Activar();
+  EXPECT_EQ(made, 2);
+  const int toldBefore = told;
+  estado->FinHilo();  // the stale notice
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(told, toldBefore);
+
+  platforms.back()->FailCall(2, [] { throw std::runtime_error("no lights"); });
+  Run(Ms{5000});
+  estado->FinHilo();
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_EQ(told, toldBefore + 1);
+  EXPECT_FALSE(estado->Detener()) << "nothing left to stop";
+}
+
+TEST_F(KeepAwakeTest, ClosingStopsALiveWorkerFrozenOrNot) {
+  for (bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    Make();
+    if (active) estado->Activar();
+    Run();
+    const std::size_t keys = Keys();
+    EXPECT_TRUE(estado->Detener());
+    EXPECT_FALSE(*runFlag);
+    estado->Esperar(std::chrono::seconds{10});
+    EXPECT_TRUE(clocks.back()->HasEnded());
+    EXPECT_EQ(Keys(), keys);
+    estado.reset();
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
