@@ -1,5 +1,7 @@
-// Pictures: the resources decode at their sizes and exactly as WIC decodes them, resampling keeps
-// colours and transparency, and the program's icon holds its four images.
+// Pictures from the program's resources: they load to the pixels expected of them, our decoder
+// gives exactly WIC's pixels, and the program's icon holds its four images, the large one
+// PNG-compressed. (Decoding, premultiplying and resampling on their own are tested in
+// tests/pictures.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "pictures/png.h"
+#include "tests/pictures/crc32.h"
 #include "ui/error.h"
 #include "ui/handle.h"
 #include "ui/picture.h"
-#include "ui/png_decoder.h"
 
 namespace {
 
@@ -28,75 +31,29 @@ int Channel(std::uint32_t p, int c) {
   return static_cast<int>((p >> (8 * c)) & 0xFF);
 }
 
-ui::Pixels Filled(int w, int h, std::uint32_t colour) {
-  ui::Pixels p;
-  p.width = w;
-  p.height = h;
-  p.bgra.assign(static_cast<size_t>(w) * h, colour);
-  return p;
-}
-
-TEST(ResampleTest, KeepsAFlatColourAtEverySize) {
-  const std::uint32_t colour = Bgra(40, 120, 200, 255);
-  struct Case {
-    int fromW, fromH, toW, toH;
-  } cases[] = {{256, 256, 167, 167}, {256, 256, 251, 251}, {24, 24, 36, 36},
-               {17, 17, 26, 26},     {1, 1, 5, 3},         {30, 10, 3, 1}};
-  for (const Case& c : cases) {
-    const ui::Pixels out = ui::Resample(Filled(c.fromW, c.fromH, colour), c.toW, c.toH);
-    ASSERT_EQ(out.width, c.toW);
-    ASSERT_EQ(out.height, c.toH);
-    ASSERT_EQ(out.bgra.size(), static_cast<size_t>(c.toW) * c.toH);
-    for (std::uint32_t p : out.bgra) {
-      for (int ch = 0; ch < 4; ++ch) {
-        ASSERT_LE(std::abs(Channel(p, ch) - Channel(colour, ch)), 1)
-            << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
-      }
-    }
-  }
-}
-
-TEST(ResampleTest, StaysPremultipliedAndKeepsClearBordersClear) {
-  // A white opaque square in the middle of a transparent picture, shrunk and enlarged.
-  ui::Pixels src = Filled(24, 24, 0);
-  for (int y = 8; y < 16; ++y) {
-    for (int x = 8; x < 16; ++x)
-      src.bgra[static_cast<size_t>(y) * 24 + x] = Bgra(255, 255, 255, 255);
-  }
-  for (int size : {12, 36}) {
-    const ui::Pixels out = ui::Resample(src, size, size);
-    for (std::uint32_t p : out.bgra) {
-      for (int ch = 0; ch < 3; ++ch) ASSERT_LE(Channel(p, ch), Channel(p, 3));
-    }
-    EXPECT_EQ(out.bgra[0], 0u) << size;  // the corner is far from the square
-    const std::uint32_t centre = out.bgra[static_cast<size_t>(size / 2) * size + size / 2];
-    EXPECT_GE(Channel(centre, 3), 250) << size;
-  }
-}
-
-TEST(ResampleTest, RejectsSizesThatCannotBeAllocated) {
-  EXPECT_THROW(ui::Resample(Filled(2, 2, 0), 0, 5), std::exception);
-  EXPECT_THROW(ui::Resample(Filled(2, 2, 0), 100000, 100000), std::exception);
-  ui::Pixels lying = Filled(2, 2, 0);
-  lying.width = 3;  // buffer too small for the size it claims
-  EXPECT_THROW(ui::Resample(lying, 4, 4), std::exception);
-}
-
-TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
+// The CRC-32 of each picture's premultiplied BGRA bytes, computed with Python's PIL (Debian's
+// python3-pil 9.4) from the files in resources/: for each pixel of
+// Image.open(path).convert("RGBA"), the bytes b, g, r, a with each colour c made (c*a+127)//255.
+TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
   struct Case {
     ui::PictureSource source;
     int size;
     bool opaque;
+    std::uint32_t crc;
   } cases[] = {
-      {{ui::PictureFormat::Png, L"MASCOTA"}, 256, true},  // on its own light background
-      {{ui::PictureFormat::Png, L"LUZ"}, 24, false},
-      {{ui::PictureFormat::Bmp, L"AYUDA"}, 17, true},
+      {{ui::PictureFormat::Png, L"MASCOTA"}, 256, true, 0xDC11D496u},  // on its own background
+      {{ui::PictureFormat::Png, L"LUZ"}, 24, false, 0x78F8C23Eu},
+      {{ui::PictureFormat::Bmp, L"AYUDA"}, 17, true, 0x72F2894Au},
   };
   for (const Case& c : cases) {
     auto picture = ui::Picture::Load(c.source);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), c.size);
     EXPECT_EQ(picture->Height(), c.size);
+    const std::vector<std::uint32_t>& bgra = picture->Source().bgra;
+    ASSERT_EQ(bgra.size(), static_cast<size_t>(c.size) * c.size);
+    EXPECT_EQ(tizmo_test::Crc32(bgra.data(), bgra.size() * sizeof bgra[0]), c.crc)
+        << ui::Narrow(c.source.resource);
     bool allOpaque = true, someClear = false;
     for (std::uint32_t p : picture->Source().bgra) {
       allOpaque = allOpaque && Channel(p, 3) == 255;
@@ -109,6 +66,8 @@ TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
     }
     EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
   }
+  // The module's errors come out as the layer's one error type.
+  EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
   EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
   try {
     ui::Picture::Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
@@ -178,20 +137,20 @@ WicImage DecodeWithWic(std::span<const std::uint8_t> file) {
   return image;
 }
 
-TEST(PngDecoderTest, GivesWicsPixelsForTheProgramsPictures) {
+TEST(DecodePngTest, GivesWicsPixelsForTheProgramsPictures) {
   ComScope com;
   ASSERT_TRUE(com.Ok());
   for (const wchar_t* name : {L"MASCOTA", L"LUZ"}) {
     const std::span<const std::uint8_t> file = ResourceBytes(name);
     ASSERT_FALSE(file.empty());
-    const ui::PngImage ours = ui::DecodePng(file);
+    const pictures::Rgba ours = pictures::DecodePng(file);
     const WicImage wic = DecodeWithWic(file);
     ASSERT_EQ(ours.width, static_cast<int>(wic.width));
     ASSERT_EQ(ours.height, static_cast<int>(wic.height));
-    ASSERT_EQ(ours.rgba.size(), wic.bgra.size());
+    ASSERT_EQ(ours.bytes.size(), wic.bgra.size());
     size_t differing = 0, first = 0;
-    for (size_t i = 0; i < ours.rgba.size(); i += 4) {
-      const std::uint8_t* o = &ours.rgba[i];
+    for (size_t i = 0; i < ours.bytes.size(); i += 4) {
+      const std::uint8_t* o = &ours.bytes[i];
       const std::uint8_t* w = &wic.bgra[i];
       if (o[0] != w[2] || o[1] != w[1] || o[2] != w[0] || o[3] != w[3]) {
         if (differing++ == 0) first = i / 4;
