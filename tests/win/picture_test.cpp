@@ -176,10 +176,37 @@ TEST(ProgramIconTest, HoldsFourImagesAndTheLargeOneKeepsItsTransparency) {
   const auto* dir = static_cast<const WORD*>(::LockResource(::LoadResource(self, group)));
   ASSERT_EQ(dir[2], 4);
   const auto* entries = reinterpret_cast<const GroupIconEntry*>(dir + 3);
-  const int expected[4][2] = {{16, 8}, {32, 24}, {48, 24}, {256, 24}};
+  const int expected[4][2] = {{16, 8}, {32, 24}, {48, 24}, {256, 32}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(entries[i].width ? entries[i].width : 256, expected[i][0]);
     EXPECT_EQ(entries[i].bitCount, expected[i][1]);
+  }
+
+  // The three small images are bitmaps; the large one is a PNG file of the same pixels: 8-bit RGBA
+  // whose alpha only says shown or not, as the small ones' masks do.
+  for (int i = 0; i < 4; ++i) {
+    HRSRC res =
+        ::FindResourceW(self, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3) /* RT_ICON */);
+    ASSERT_NE(res, nullptr);
+    const std::span<const std::uint8_t> image(
+        static_cast<const std::uint8_t*>(::LockResource(::LoadResource(self, res))),
+        ::SizeofResource(self, res));
+    ASSERT_GE(image.size(), 26u);
+    const bool png = image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G';
+    EXPECT_EQ(png, i == 3) << i;
+    if (!png) continue;
+    EXPECT_LT(image.size(), 64u * 1024);  // as a bitmap with its mask it took 200 KiB
+    const pictures::Rgba decoded = pictures::DecodePng(image);
+    ASSERT_EQ(decoded.width, 256);
+    ASSERT_EQ(decoded.height, 256);
+    size_t shown = 0;
+    for (size_t p = 3; p < decoded.bytes.size(); p += 4) {
+      ASSERT_TRUE(decoded.bytes[p] == 0 || decoded.bytes[p] == 255) << p / 4;
+      shown += decoded.bytes[p] == 255;
+    }
+    EXPECT_EQ(decoded.bytes[3], 0);                            // top-left corner: clear
+    EXPECT_EQ(decoded.bytes[(128 * 256 + 128) * 4 + 3], 255);  // the face: shown
+    EXPECT_GT(shown, 256u * 256 / 2);
   }
 
   // Drawn at 256 x 256 on blue: the corners stay blue, the face is not.
