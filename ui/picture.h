@@ -1,16 +1,16 @@
-// Pictures from the executable's resources: PNG (RCDATA, with alpha) through our own decoder
-// (ui/png_decoder.h), and 24-bit BMP (BITMAP). A picture is decoded once; scaled copies are made
-// with a good filter, once per size, as 32bpp premultiplied DIB sections drawn with AlphaBlend.
+// Pictures from the executable's resources: PNG (RCDATA, with alpha) decoded by the pictures
+// module, and 24-bit BMP (BITMAP). A picture is decoded once; scaled copies are made by the
+// module's filter, once per size, and kept as 32bpp premultiplied DIB sections drawn with
+// AlphaBlend. Errors of the module come out as ui::Error.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
+#include "pictures/pixels.h"
 #include "ui/handle.h"
 
 namespace ui {
@@ -23,18 +23,11 @@ struct PictureSource {
   const wchar_t* resource = nullptr;
 };
 
-// Premultiplied BGRA pixels, top-down, no padding.
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> bgra;
-};
-
 // A DIB section ready for AlphaBlend, selected into a memory DC of its own for as long as it lives
 // (a new DC for each draw would cost a round trip to the display server on some systems).
 class ScaledBitmap {
  public:
-  explicit ScaledBitmap(const Pixels& pixels);
+  explicit ScaledBitmap(const pictures::Pixels& pixels);
   int Width() const noexcept { return width_; }
   int Height() const noexcept { return height_; }
   // Draws the bitmap with its top-left corner at (x, y), blending by its alpha.
@@ -52,25 +45,21 @@ class Picture {
   // Loads from the current module's resources; the same source gives the same shared picture.
   // Throws ui::Error when the resource is missing or cannot be decoded.
   static std::shared_ptr<const Picture> Load(const PictureSource& source);
-  // From pixels already in memory (premultiplied BGRA).
-  explicit Picture(Pixels pixels);
+  // From pixels already in memory.
+  explicit Picture(pictures::Pixels pixels);
 
   int Width() const noexcept { return pixels_.width; }
   int Height() const noexcept { return pixels_.height; }
-  const Pixels& Source() const noexcept { return pixels_; }
+  const pictures::Pixels& Source() const noexcept { return pixels_; }
 
   // The picture resampled to width × height; made on the first request for that size and
   // `colorKey`, then kept. With `colorKey` the colour of the bottom-left pixel becomes transparent
-  // (how an opaque bitmap is drawn transparently).
+  // (how an opaque bitmap is drawn transparently: pictures::ClearKeyColour).
   const ScaledBitmap& Scaled(int width, int height, bool colorKey = false) const;
 
  private:
-  Pixels pixels_;
+  pictures::Pixels pixels_;
   mutable std::map<std::pair<std::pair<int, int>, bool>, std::unique_ptr<ScaledBitmap>> scaled_;
 };
-
-// Resamples premultiplied pixels to a new size with a separable filter that averages over the
-// whole source footprint when shrinking and interpolates smoothly when enlarging.
-Pixels Resample(const Pixels& source, int width, int height);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
-// Pictures: the resources decode at their sizes and exactly as WIC decodes them, resampling keeps
-// colours and transparency, and the program's icon holds its four images.
+// Pictures from the program's resources: they load to the pixels expected of them, our decoder
+// gives exactly WIC's pixels, and the program's icon holds its four images, the large one
+// PNG-compressed. (Decoding, premultiplying and resampling on their own are tested in
+// tests/pictures.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "pictures/png.h"
+#include "tests/pictures/crc32.h"
 #include "ui/error.h"
 #include "ui/handle.h"
 #include "ui/picture.h"
-#include "ui/png_decoder.h"
 
 namespace {
 
@@ -28,75 +31,29 @@ int Channel(std::uint32_t p, int c) {
   return static_cast<int>((p >> (8 * c)) & 0xFF);
 }
 
-ui::Pixels Filled(int w, int h, std::uint32_t colour) {
-  ui::Pixels p;
-  p.width = w;
-  p.height = h;
-  p.bgra.assign(static_cast<size_t>(w) * h, colour);
-  return p;
-}
-
-TEST(ResampleTest, KeepsAFlatColourAtEverySize) {
-  const std::uint32_t colour = Bgra(40, 120, 200, 255);
-  struct Case {
-    int fromW, fromH, toW, toH;
-  } cases[] = {{256, 256, 167, 167}, {256, 256, 251, 251}, {24, 24, 36, 36},
-               {17, 17, 26, 26},     {1, 1, 5, 3},         {30, 10, 3, 1}};
-  for (const Case& c : cases) {
-    const ui::Pixels out = ui::Resample(Filled(c.fromW, c.fromH, colour), c.toW, c.toH);
-    ASSERT_EQ(out.width, c.toW);
-    ASSERT_EQ(out.height, c.toH);
-    ASSERT_EQ(out.bgra.size(), static_cast<size_t>(c.toW) * c.toH);
-    for (std::uint32_t p : out.bgra) {
-      for (int ch = 0; ch < 4; ++ch) {
-        ASSERT_LE(std::abs(Channel(p, ch) - Channel(colour, ch)), 1)
-            << c.fromW << "x" << c.fromH << " -> " << c.toW << "x" << c.toH;
-      }
-    }
-  }
-}
-
-TEST(ResampleTest, StaysPremultipliedAndKeepsClearBordersClear) {
-  // A white opaque square in the middle of a transparent picture, shrunk and enlarged.
-  ui::Pixels src = Filled(24, 24, 0);
-  for (int y = 8; y < 16; ++y) {
-    for (int x = 8; x < 16; ++x)
-      src.bgra[static_cast<size_t>(y) * 24 + x] = Bgra(255, 255, 255, 255);
-  }
-  for (int size : {12, 36}) {
-    const ui::Pixels out = ui::Resample(src, size, size);
-    for (std::uint32_t p : out.bgra) {
-      for (int ch = 0; ch < 3; ++ch) ASSERT_LE(Channel(p, ch), Channel(p, 3));
-    }
-    EXPECT_EQ(out.bgra[0], 0u) << size;  // the corner is far from the square
-    const std::uint32_t centre = out.bgra[static_cast<size_t>(size / 2) * size + size / 2];
-    EXPECT_GE(Channel(centre, 3), 250) << size;
-  }
-}
-
-TEST(ResampleTest, RejectsSizesThatCannotBeAllocated) {
-  EXPECT_THROW(ui::Resample(Filled(2, 2, 0), 0, 5), std::exception);
-  EXPECT_THROW(ui::Resample(Filled(2, 2, 0), 100000, 100000), std::exception);
-  ui::Pixels lying = Filled(2, 2, 0);
-  lying.width = 3;  // buffer too small for the size it claims
-  EXPECT_THROW(ui::Resample(lying, 4, 4), std::exception);
-}
-
-TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
+// The CRC-32 of each picture's premultiplied BGRA bytes, computed with Python's PIL (Debian's
+// python3-pil 9.4) from the files in resources/: for each pixel of
+// Image.open(path).convert("RGBA"), the bytes b, g, r, a with each colour c made (c*a+127)//255.
+TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
   struct Case {
     ui::PictureSource source;
     int size;
     bool opaque;
+    std::uint32_t crc;
   } cases[] = {
-      {{ui::PictureFormat::Png, L"MASCOTA"}, 256, true},  // on its own light background
-      {{ui::PictureFormat::Png, L"LUZ"}, 24, false},
-      {{ui::PictureFormat::Bmp, L"AYUDA"}, 17, true},
+      {{ui::PictureFormat::Png, L"MASCOTA"}, 256, true, 0xDC11D496u},  // on its own background
+      {{ui::PictureFormat::Png, L"LUZ"}, 24, false, 0x78F8C23Eu},
+      {{ui::PictureFormat::Bmp, L"AYUDA"}, 17, true, 0x72F2894Au},
   };
   for (const Case& c : cases) {
     auto picture = ui::Picture::Load(c.source);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), c.size);
     EXPECT_EQ(picture->Height(), c.size);
+    const std::vector<std::uint32_t>& bgra = picture->Source().bgra;
+    ASSERT_EQ(bgra.size(), static_cast<size_t>(c.size) * c.size);
+    EXPECT_EQ(tizmo_test::Crc32(bgra.data(), bgra.size() * sizeof bgra[0]), c.crc)
+        << ui::Narrow(c.source.resource);
     bool allOpaque = true, someClear = false;
     for (std::uint32_t p : picture->Source().bgra) {
       allOpaque = allOpaque && Channel(p, 3) == 255;
@@ -109,6 +66,8 @@ TEST(PictureTest, ResourcesDecodeAtTheirSizes) {
     }
     EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
   }
+  // The module's errors come out as the layer's one error type.
+  EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
   EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
   try {
     ui::Picture::Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
@@ -178,20 +137,20 @@ WicImage DecodeWithWic(std::span<const std::uint8_t> file) {
   return image;
 }
 
-TEST(PngDecoderTest, GivesWicsPixelsForTheProgramsPictures) {
+TEST(DecodePngTest, GivesWicsPixelsForTheProgramsPictures) {
   ComScope com;
   ASSERT_TRUE(com.Ok());
   for (const wchar_t* name : {L"MASCOTA", L"LUZ"}) {
     const std::span<const std::uint8_t> file = ResourceBytes(name);
     ASSERT_FALSE(file.empty());
-    const ui::PngImage ours = ui::DecodePng(file);
+    const pictures::Rgba ours = pictures::DecodePng(file);
     const WicImage wic = DecodeWithWic(file);
     ASSERT_EQ(ours.width, static_cast<int>(wic.width));
     ASSERT_EQ(ours.height, static_cast<int>(wic.height));
-    ASSERT_EQ(ours.rgba.size(), wic.bgra.size());
+    ASSERT_EQ(ours.bytes.size(), wic.bgra.size());
     size_t differing = 0, first = 0;
-    for (size_t i = 0; i < ours.rgba.size(); i += 4) {
-      const std::uint8_t* o = &ours.rgba[i];
+    for (size_t i = 0; i < ours.bytes.size(); i += 4) {
+      const std::uint8_t* o = &ours.bytes[i];
       const std::uint8_t* w = &wic.bgra[i];
       if (o[0] != w[2] || o[1] != w[1] || o[2] != w[0] || o[3] != w[3]) {
         if (differing++ == 0) first = i / 4;
@@ -217,10 +176,37 @@ TEST(ProgramIconTest, HoldsFourImagesAndTheLargeOneKeepsItsTransparency) {
   const auto* dir = static_cast<const WORD*>(::LockResource(::LoadResource(self, group)));
   ASSERT_EQ(dir[2], 4);
   const auto* entries = reinterpret_cast<const GroupIconEntry*>(dir + 3);
-  const int expected[4][2] = {{16, 8}, {32, 24}, {48, 24}, {256, 24}};
+  const int expected[4][2] = {{16, 8}, {32, 24}, {48, 24}, {256, 32}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(entries[i].width ? entries[i].width : 256, expected[i][0]);
     EXPECT_EQ(entries[i].bitCount, expected[i][1]);
+  }
+
+  // The three small images are bitmaps; the large one is a PNG file of the same pixels: 8-bit RGBA
+  // whose alpha only says shown or not, as the small ones' masks do.
+  for (int i = 0; i < 4; ++i) {
+    HRSRC res =
+        ::FindResourceW(self, MAKEINTRESOURCEW(entries[i].id), MAKEINTRESOURCEW(3) /* RT_ICON */);
+    ASSERT_NE(res, nullptr);
+    const std::span<const std::uint8_t> image(
+        static_cast<const std::uint8_t*>(::LockResource(::LoadResource(self, res))),
+        ::SizeofResource(self, res));
+    ASSERT_GE(image.size(), 26u);
+    const bool png = image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G';
+    EXPECT_EQ(png, i == 3) << i;
+    if (!png) continue;
+    EXPECT_LT(image.size(), 64u * 1024);  // as a bitmap with its mask it took 200 KiB
+    const pictures::Rgba decoded = pictures::DecodePng(image);
+    ASSERT_EQ(decoded.width, 256);
+    ASSERT_EQ(decoded.height, 256);
+    size_t shown = 0;
+    for (size_t p = 3; p < decoded.bytes.size(); p += 4) {
+      ASSERT_TRUE(decoded.bytes[p] == 0 || decoded.bytes[p] == 255) << p / 4;
+      shown += decoded.bytes[p] == 255;
+    }
+    EXPECT_EQ(decoded.bytes[3], 0);                            // top-left corner: clear
+    EXPECT_EQ(decoded.bytes[(128 * 256 + 128) * 4 + 3], 255);  // the face: shown
+    EXPECT_GT(shown, 256u * 256 / 2);
   }
 
   // Drawn at 256 x 256 on blue: the corners stay blue, the face is not.
