@@ -67,4 +67,10 @@ bool PressKeys(std::initializer_list<WORD> keys) {
   return Send(inputs);
 }
 
+bool HoldKey(WORD vk, int repeats) {
+  std::vector<INPUT> inputs(static_cast<size_t>(repeats) + 1, Key(vk, false));
+  inputs.push_back(Key(vk, true));
+  return Send(inputs);
+}
+
 }  // namespace e2e

@@ -13,5 +13,8 @@ bool ClickAt(POINT screen);
 bool DoubleClickAt(POINT screen);
 // Presses the keys in order and releases them in reverse order (Alt+F4 is {VK_MENU, VK_F4}).
 bool PressKeys(std::initializer_list<WORD> keys);
+// Holds a key down as the keyboard's auto-repeat does: its press, `repeats` more presses, then
+// its release.
+bool HoldKey(WORD vk, int repeats);
 
 }  // namespace e2e

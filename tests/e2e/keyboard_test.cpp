@@ -139,6 +139,30 @@ TEST_F(Keyboard, TheWholeTourWithKeysAlone) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
+// One key press is one action, and what the schedule panel covers is out of the keyboard's reach.
+TEST_F(Keyboard, AHeldEnterSwitchesOnceAndEscInsideThePanelChangesNothing) {
+  ASSERT_EQ(::GetForegroundWindow(), main_);
+  ASSERT_EQ(Focus(), activar_);
+  ASSERT_TRUE(HoldKey(VK_RETURN, 25));  // about two seconds of a held key
+  std::this_thread::sleep_for(kReaction);
+  Settle();
+  EXPECT_TRUE(IsActive());
+  EXPECT_EQ(Focus(), desactivar_);
+
+  // Active, the panel opened on the mascot by Enter, then Esc inside it.
+  Key(VK_TAB);
+  ASSERT_EQ(FocusText(), L"Horario");
+  Key(VK_RETURN);
+  HWND picker = Focus();
+  ASSERT_TRUE(IsClass(picker, L"SysDateTimePick32")) << "the schedule panel did not open";
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(IsActive()) << "Esc pressed the covered Desactivar";
+  EXPECT_TRUE(::IsWindowVisible(::GetParent(picker))) << "the panel stays";
+  EXPECT_EQ(Focus(), picker) << "the focus stays";
+  SaveShot(main_, "panel-after-esc");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
 TEST_F(Keyboard, EveryTextIsReadThroughTheAccessibilityInterface) {
   struct Case {
     std::wstring_view cls;
