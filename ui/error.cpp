@@ -30,10 +30,6 @@ void ThrowLastError(const char* what) {
   throw Error(std::string(what) + " failed", ::GetLastError());
 }
 
-void CheckHr(HRESULT hr, const char* what) {
-  if (FAILED(hr)) throw Error(std::string(what) + " failed", static_cast<unsigned long>(hr));
-}
-
 std::wstring Widen(const char* utf8) {
   if (!utf8 || !*utf8) return {};
   int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);

@@ -32,9 +32,6 @@ T Check(T value, const char* what) {
   return value;
 }
 
-// Throws ui::Error when `hr` is a failure.
-void CheckHr(HRESULT hr, const char* what);
-
 // UTF-8 (exception texts) to UTF-16 (what windows show).
 std::wstring Widen(const char* utf8);
 // A name for an exception text: ASCII kept, anything else as '?'.

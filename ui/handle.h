@@ -1,4 +1,4 @@
-// Move-only owners for Win32 handles, GDI objects, DCs and COM pointers, and scope guards for
+// Move-only owners for Win32 handles, GDI objects and DCs, and scope guards for
 // SelectObject and paint/window DCs. Copying is deleted so nothing is freed twice. The one set of
 // owners for the program, its tests and its benchmarks.
 #pragma once
@@ -107,38 +107,6 @@ using UniqueIcon = Unique<IconTraits>;
 using UniqueFile = Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
 using UniqueFind = Unique<FindHandleTraits>;  // FindFirstFileW
 using UniqueHook = Unique<HookTraits>;        // SetWindowsHookExW
-
-// A COM interface pointer that releases its reference. Move-only, like the rest.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() noexcept = default;
-  ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.p_, nullptr));
-    return *this;
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() { reset(); }
-
-  T* get() const noexcept { return p_; }
-  T* operator->() const noexcept { return p_; }
-  explicit operator bool() const noexcept { return p_ != nullptr; }
-  // Takes over a reference the caller already holds.
-  void reset(T* p = nullptr) noexcept {
-    T* old = std::exchange(p_, p);
-    if (old) old->Release();
-  }
-  T** put() noexcept {
-    reset();
-    return &p_;
-  }
-  void** put_void() noexcept { return reinterpret_cast<void**>(put()); }
-
- private:
-  T* p_ = nullptr;
-};
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {

@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "input.h"
+#include "tests/support/com.h"
 #include "ui/handle.h"
 #include "window_query.h"
 
@@ -23,7 +24,7 @@ constexpr std::wstring_view kHelpCaption = L"Ayuda del Tizmo vorneo";
 
 // The accessible name of a window's client object, as a screen reader asks for it.
 std::wstring AccessibleName(HWND hwnd) {
-  ui::ComPtr<IAccessible> acc;
+  tizmo_test::ComPtr<IAccessible> acc;
   // __uuidof: mingw-w64's import library gives IID_IAccessible the wrong bytes.
   if (FAILED(::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
                                           __uuidof(IAccessible), acc.put_void()))) {

@@ -1,4 +1,5 @@
 #include "screen.h"
+#include "tests/support/com.h"
 
 #include <wincodec.h>
 
@@ -48,11 +49,11 @@ Image CaptureScreen(const RECT& rect) {
 
 std::string SavePng(const Image& image, const std::wstring& path) {
   if (image.pixels.empty()) return "nothing captured";
-  ui::ComPtr<IWICImagingFactory> factory;
-  ui::ComPtr<IWICStream> stream;
-  ui::ComPtr<IWICBitmapEncoder> encoder;
-  ui::ComPtr<IWICBitmapFrameEncode> frame;
-  ui::ComPtr<IPropertyBag2> options;
+  tizmo_test::ComPtr<IWICImagingFactory> factory;
+  tizmo_test::ComPtr<IWICStream> stream;
+  tizmo_test::ComPtr<IWICBitmapEncoder> encoder;
+  tizmo_test::ComPtr<IWICBitmapFrameEncode> frame;
+  tizmo_test::ComPtr<IPropertyBag2> options;
   HRESULT hr = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_PPV_ARGS(factory.put()));
   if (SUCCEEDED(hr)) hr = factory->CreateStream(stream.put());

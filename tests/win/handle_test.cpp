@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/com.h"
 #include "ui/handle.h"
 
 namespace {
@@ -109,9 +110,9 @@ struct CountingUnknown : IUnknown {
 TEST(ComPtrTest, ReleasesTheReferenceItHoldsOnce) {
   CountingUnknown object;
   {
-    ui::ComPtr<IUnknown> a;
+    tizmo_test::ComPtr<IUnknown> a;
     *a.put() = &object;  // as a factory hands out its reference
-    ui::ComPtr<IUnknown> b(std::move(a));
+    tizmo_test::ComPtr<IUnknown> b(std::move(a));
     EXPECT_FALSE(a);
     EXPECT_EQ(object.refs, 1);
   }

@@ -17,6 +17,7 @@
 
 #include "pictures/png.h"
 #include "tests/pictures/crc32.h"
+#include "tests/support/com.h"
 #include "ui/error.h"
 #include "ui/handle.h"
 #include "ui/picture.h"
@@ -108,32 +109,33 @@ struct WicImage {
 
 WicImage DecodeWithWic(std::span<const std::uint8_t> file) {
   WicImage image;
-  ui::ComPtr<IWICImagingFactory> factory;
-  ui::ComPtr<IWICStream> stream;
-  ui::ComPtr<IWICBitmapDecoder> decoder;
-  ui::ComPtr<IWICBitmapFrameDecode> frame;
-  ui::ComPtr<IWICFormatConverter> converter;
-  ui::CheckHr(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IWICImagingFactory, factory.put_void()),
-              "CoCreateInstance");
-  ui::CheckHr(factory->CreateStream(stream.put()), "CreateStream");
-  ui::CheckHr(
+  tizmo_test::ComPtr<IWICImagingFactory> factory;
+  tizmo_test::ComPtr<IWICStream> stream;
+  tizmo_test::ComPtr<IWICBitmapDecoder> decoder;
+  tizmo_test::ComPtr<IWICBitmapFrameDecode> frame;
+  tizmo_test::ComPtr<IWICFormatConverter> converter;
+  tizmo_test::CheckHr(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                         IID_IWICImagingFactory, factory.put_void()),
+                      "CoCreateInstance");
+  tizmo_test::CheckHr(factory->CreateStream(stream.put()), "CreateStream");
+  tizmo_test::CheckHr(
       stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size())),
       "InitializeFromMemory");
-  ui::CheckHr(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                               WICDecodeMetadataCacheOnDemand, decoder.put()),
-              "CreateDecoderFromStream");
-  ui::CheckHr(decoder->GetFrame(0, frame.put()), "GetFrame");
-  ui::CheckHr(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter");
-  ui::CheckHr(
+  tizmo_test::CheckHr(factory->CreateDecoderFromStream(
+                          stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put()),
+                      "CreateDecoderFromStream");
+  tizmo_test::CheckHr(decoder->GetFrame(0, frame.put()), "GetFrame");
+  tizmo_test::CheckHr(factory->CreateFormatConverter(converter.put()), "CreateFormatConverter");
+  tizmo_test::CheckHr(
       converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                             nullptr, 0.0, WICBitmapPaletteTypeCustom),
       "Initialize");
-  ui::CheckHr(converter->GetSize(&image.width, &image.height), "GetSize");
+  tizmo_test::CheckHr(converter->GetSize(&image.width, &image.height), "GetSize");
   image.bgra.resize(static_cast<size_t>(image.width) * image.height * 4);
-  ui::CheckHr(converter->CopyPixels(nullptr, image.width * 4, static_cast<UINT>(image.bgra.size()),
-                                    image.bgra.data()),
-              "CopyPixels");
+  tizmo_test::CheckHr(
+      converter->CopyPixels(nullptr, image.width * 4, static_cast<UINT>(image.bgra.size()),
+                            image.bgra.data()),
+      "CopyPixels");
   return image;
 }
 
