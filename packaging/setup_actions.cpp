@@ -6,6 +6,10 @@
 //    if one is still running after a few seconds; a program is never left without its files.
 //  - RemoveUserSettings: at uninstall, removes the start-at-sign-in value when it starts the
 //    installed program, and the remembered schedule, both of which the program writes for the user.
+//    Not when a newer version replaces this one: Windows Installer says so with
+//    UPGRADINGPRODUCTCODE (the action's condition), Wine's does not, so the newer package also
+//    marks its replacing of the old one (MarkUpgrade ... ClearUpgradeMark) and this action reads
+//    the mark.
 #include <windows.h>
 #include <msi.h>
 #include <msiquery.h>
@@ -21,6 +25,8 @@ constexpr wchar_t kMainWindowTitle[] = L"Tizmo Vorneo";
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
 constexpr wchar_t kSettingsKey[] = L"Software\\Tizmo Vorneo";
+// Volatile, so a mark that a failed installation left behind is gone at the next start of Windows.
+constexpr wchar_t kUpgradeMarkKey[] = L"Software\\Tizmo Vorneo\\Installer\\Upgrading";
 // Long enough for a program that is busy for a moment, short enough that a user waiting on the
 // installer is told soon.
 constexpr DWORD kCloseTimeoutMs = 10000;
@@ -118,8 +124,30 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseRunningProgram(MSIHANDLE in
   return ERROR_INSTALL_FAILURE;
 }
 
+// Immediate, right before the older version is removed.
+extern "C" __declspec(dllexport) UINT __stdcall MarkUpgrade(MSIHANDLE) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kUpgradeMarkKey, 0, nullptr, REG_OPTION_VOLATILE,
+                      KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Immediate, right after the older version is removed.
+extern "C" __declspec(dllexport) UINT __stdcall ClearUpgradeMark(MSIHANDLE) {
+  RegDeleteKeyW(HKEY_CURRENT_USER, kUpgradeMarkKey);
+  return ERROR_SUCCESS;
+}
+
 // Deferred: the installed program's folder comes in CustomActionData.
 extern "C" __declspec(dllexport) UINT __stdcall RemoveUserSettings(MSIHANDLE install) {
+  HKEY mark = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUpgradeMarkKey, 0, KEY_READ, &mark) == ERROR_SUCCESS) {
+    RegCloseKey(mark);
+    Log(install, L"A newer version replaces this one: start at sign-in and the schedule stay");
+    return ERROR_SUCCESS;
+  }
   const std::wstring program = ProgramPath(Property(install, L"CustomActionData"));
   HKEY run = nullptr;
   bool otherCopyStarts = false;

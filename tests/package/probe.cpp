@@ -4,8 +4,8 @@
 //   probe running PROGRAM   exit status 0 if a process of that .exe runs, 1 if none
 //   probe shortcut LINK     prints the shortcut's target and its icon's file, one per line
 //   probe version FILE      prints the file version of its version resource (a.b.c.d)
-//   probe products CODE     prints "ProductCode version" of each installed product of that
-//                           upgrade code, one per line
+//   probe products CODE     prints "ProductCode version icon" of each installed product of
+//                           that upgrade code, one per line
 // Exit status 0 on success; otherwise 1 with the reason on stderr.
 #include <windows.h>
 #include <msi.h>
@@ -185,7 +185,11 @@ int Products(const wchar_t* upgrade_code) {
     wchar_t version[64] = L"";
     DWORD size = 64;
     ::MsiGetProductInfoW(product, INSTALLPROPERTY_VERSIONSTRING, version, &size);
-    std::printf("%ls %ls\n", product, version);
+    // The icon that Apps shows for the entry (ARPPRODUCTICON, extracted at install).
+    wchar_t icon[MAX_PATH * 2] = L"";
+    size = MAX_PATH * 2;
+    ::MsiGetProductInfoW(product, INSTALLPROPERTY_PRODUCTICON, icon, &size);
+    std::printf("%ls %ls %ls\n", product, version, icon);
   }
   return 0;
 }
