@@ -1,6 +1,6 @@
 // The installer's own actions, in a DLL that the .msi carries (Windows Installer runs it as the
 // installing user). The WiX compiler we use has no element for closing a program or for removing
-// a single registry value at uninstall, so these two do it:
+// a single registry value at uninstall, so these do it:
 //  - CloseRunningProgram: before any file is replaced or removed, asks each running copy of the
 //    installed program to close, as its close box does, and stops the installation with a message
 //    if one is still running after a few seconds; a program is never left without its files.
@@ -109,9 +109,10 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseRunningProgram(MSIHANDLE in
   for (size_t i = 0; i < search.processes.size(); ++i) {
     const DWORD now = GetTickCount();
     const DWORD left = static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
-    if (WaitForSingleObject(search.processes[i], left) != WAIT_OBJECT_0) stillRunning = true;
+    const bool closed = WaitForSingleObject(search.processes[i], left) == WAIT_OBJECT_0;
+    if (!closed) stillRunning = true;
     Log(install, L"Tizmo Vorneo (process " + std::to_wstring(search.ids[i]) + L"): " +
-                     (stillRunning ? L"still running" : L"closed"));
+                     (closed ? L"closed" : L"still running"));
     CloseHandle(search.processes[i]);
   }
   if (!stillRunning) return ERROR_SUCCESS;

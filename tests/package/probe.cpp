@@ -2,6 +2,9 @@
 //   probe window PROGRAM    starts PROGRAM, waits for its window "Tizmo Vorneo", closes it
 //   probe start PROGRAM     starts PROGRAM, waits for its window and leaves it running
 //   probe running PROGRAM   exit status 0 if a process of that .exe runs, 1 if none
+//   probe suspend PROGRAM   suspends every thread of the processes of that .exe, so that they
+//                           answer no message (a hung program); they stay suspended
+//   probe resume PROGRAM    resumes them
 //   probe shortcut LINK     prints the shortcut's target and its icon's file, one per line
 //   probe version FILE      prints the file version of its version resource (a.b.c.d)
 //   probe products CODE     prints "ProductCode version icon" of each installed product of
@@ -108,12 +111,13 @@ int StartAndLeave(const wchar_t* program) {
   return 0;
 }
 
-int Running(const wchar_t* program) {
+// The ids of the processes running that .exe.
+std::vector<DWORD> ProcessesOf(const wchar_t* program) {
+  std::vector<DWORD> ids;
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return Fail("no process snapshot", ::GetLastError());
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  int count = 0;
   for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
        more = ::Process32NextW(snapshot, &entry)) {
     HANDLE process =
@@ -123,13 +127,43 @@ int Running(const wchar_t* program) {
     DWORD size = MAX_PATH * 2;
     if (::QueryFullProcessImageNameW(process, 0, image, &size) &&
         ::CompareStringOrdinal(image, static_cast<int>(size), program, -1, TRUE) == CSTR_EQUAL) {
-      std::printf("running: pid %lu\n", entry.th32ProcessID);
-      ++count;
+      ids.push_back(entry.th32ProcessID);
     }
     ::CloseHandle(process);
   }
   ::CloseHandle(snapshot);
-  return count > 0 ? 0 : 1;
+  return ids;
+}
+
+int Running(const wchar_t* program) {
+  const std::vector<DWORD> ids = ProcessesOf(program);
+  for (DWORD id : ids) std::printf("running: pid %lu\n", id);
+  return ids.empty() ? 1 : 0;
+}
+
+int SuspendOrResume(const wchar_t* program, bool suspend) {
+  const std::vector<DWORD> ids = ProcessesOf(program);
+  if (ids.empty()) return Fail("the program is not running");
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return Fail("no thread snapshot", ::GetLastError());
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int threads = 0;
+  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+    bool ours = false;
+    for (DWORD id : ids) ours = ours || entry.th32OwnerProcessID == id;
+    if (!ours) continue;
+    HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    if ((suspend ? ::SuspendThread(thread) : ::ResumeThread(thread)) != static_cast<DWORD>(-1)) {
+      ++threads;
+    }
+    ::CloseHandle(thread);
+  }
+  ::CloseHandle(snapshot);
+  if (threads == 0) return Fail("no thread of the program could be reached");
+  std::printf("%s %d threads\n", suspend ? "suspended" : "resumed", threads);
+  return 0;
 }
 
 int Shortcut(const wchar_t* link) {
@@ -197,11 +231,13 @@ int Products(const wchar_t* upgrade_code) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) return Fail("usage: probe window|start|running|shortcut|version|products ARG");
+  if (argc != 3) return Fail("usage: probe window|start|running|suspend|resume|shortcut|version|products ARG");
   const std::wstring command = argv[1];
   if (command == L"window") return Window(argv[2]);
   if (command == L"start") return StartAndLeave(argv[2]);
   if (command == L"running") return Running(argv[2]);
+  if (command == L"suspend") return SuspendOrResume(argv[2], true);
+  if (command == L"resume") return SuspendOrResume(argv[2], false);
   if (command == L"shortcut") return Shortcut(argv[2]);
   if (command == L"version") return Version(argv[2]);
   if (command == L"products") return Products(argv[2]);
