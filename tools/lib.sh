@@ -74,8 +74,8 @@ tizmo_start_xvfb() {
 # frames and keeps hide/destroy fast on a bare X server.
 tizmo_wine_prefix() {
   export WINEPREFIX="${TIZMO_WINEPREFIX:-$TIZMO_ROOT/build/wineprefix}" WINEDEBUG=-all
-  # No Mono or Gecko downloads; no menu entries written outside the prefix (installers make them).
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # No Mono or Gecko downloads (TIZMO_WINEDLLOVERRIDES replaces the list).
+  export WINEDLLOVERRIDES="${TIZMO_WINEDLLOVERRIDES:-mscoree,mshtml=}"
   if [ ! -f "$WINEPREFIX/.tizmo-ready" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
