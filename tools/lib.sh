@@ -8,6 +8,7 @@ TIZMO_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest libstb-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine xvfb imagemagick python3-pefile
+  wixl zip unzip
 )
 
 tizmo_install_missing() {
@@ -32,6 +33,26 @@ tizmo_build() {
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
+# The project's one version number, project() in CMakeLists.txt, as the configured mingw build has it.
+tizmo_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$TIZMO_ROOT/build/mingw/CMakeCache.txt"
+}
+
+# Builds the Windows Installer package of a version: tizmo_build_msi VERSION OUTPUT. It takes the
+# program and the installer's actions from the mingw build. The ProductCode is derived from the
+# UpgradeCode and the version, so two builds of one version are one product, never two entries.
+tizmo_build_msi() {
+  local version=$1 out wxs=packaging/TizmoVorneo.wxs upgrade_code product_code
+  out=$(realpath -m "$2")
+  upgrade_code=$(sed -n 's/.*UpgradeCode="\([^"]*\)".*/\1/p' "$TIZMO_ROOT/$wxs")
+  product_code=$(python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+    "$upgrade_code" "$version")
+  # wixl finds the files by paths relative to where it runs (absolute ones it refuses).
+  (cd "$TIZMO_ROOT" && wixl -a x64 -o "$out" -D Version="$version" -D ProductCode="$product_code" \
+    -D ProgramFile=build/mingw/app/TizmoVorneo.exe \
+    -D SetupActions=build/mingw/packaging/TizmoSetup.dll -D IconFile=app/tizmo.ico "$wxs")
+}
+
 # A private virtual display. Xvfb picks a free display number itself and writes it to us once it
 # is ready, so runs side by side never share a display.
 tizmo_start_xvfb() {
@@ -53,7 +74,8 @@ tizmo_start_xvfb() {
 # frames and keeps hide/destroy fast on a bare X server.
 tizmo_wine_prefix() {
   export WINEPREFIX="${TIZMO_WINEPREFIX:-$TIZMO_ROOT/build/wineprefix}" WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No Mono or Gecko downloads (TIZMO_WINEDLLOVERRIDES replaces the list).
+  export WINEDLLOVERRIDES="${TIZMO_WINEDLLOVERRIDES:-mscoree,mshtml=}"
   if [ ! -f "$WINEPREFIX/.tizmo-ready" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
