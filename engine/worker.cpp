@@ -23,15 +23,6 @@ constexpr std::chrono::seconds kLateLimit{1};
 
 }  // namespace
 
-Timing Timing::Scaled(double factor) {
-  const auto scale = [factor](std::chrono::microseconds d) {
-    return std::chrono::microseconds{
-        static_cast<std::chrono::microseconds::rep>(static_cast<double>(d.count()) * factor)};
-  };
-  const Timing normal;
-  return {scale(normal.waitAfterKeys), scale(normal.shortFlash), scale(normal.longFlash)};
-}
-
 // Shared by the Worker and its thread, so that a thread let go in ReportError outlives its owner
 // safely.
 //

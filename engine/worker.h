@@ -43,14 +43,12 @@ class Platform {
   virtual void WorkerEnded() = 0;
 };
 
-// The cycle's durations. The program runs with the defaults; the benchmark scales them down to
-// run many cycles of the real worker in little time.
+// The cycle's durations. The program runs with the defaults; the benchmark and real-time tests
+// scale them down to run many cycles of the real worker in little time.
 struct Timing {
   std::chrono::microseconds waitAfterKeys = kWaitAfterKeys;
   std::chrono::microseconds shortFlash = kShortFlash;  // also every gap
   std::chrono::microseconds longFlash = kLongFlash;
-
-  static Timing Scaled(double factor);
 };
 
 class Worker {

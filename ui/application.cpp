@@ -45,11 +45,6 @@ void Application::Run() {
   }
 }
 
-void Application::ProcessMessages() {
-  while (PumpMessage(false)) {
-  }
-}
-
 void Application::ShowException(const std::exception* e) {
   const std::wstring text = e ? Widen(e->what()) : std::wstring();
   Form* main = Form::Main();

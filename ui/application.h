@@ -41,8 +41,6 @@ class Application : public Component {
 
   // Shows the main form and runs the message loop until the main form is gone.
   void Run();
-  // Handles every message already queued, then returns.
-  void ProcessMessages();
 
   // The standard exception display: a message box with the application's title and the error
   // icon. `e` nullptr (an exception of an unknown kind) shows an empty message. Exceptions that

@@ -20,6 +20,7 @@
 
 #include "bench/engine/thread_account.h"
 #include "engine/worker.h"
+#include "tests/support/timing.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const engine::Timing timing = engine::Timing::Scaled(scale);
+  const engine::Timing timing = tizmo_test::ScaledTiming(scale);
   const CycleShape shape = ShapeOf(timing);
   const CycleShape fullShape = ShapeOf(engine::Timing{});
   std::printf(

@@ -149,7 +149,8 @@ void StartUp(StepRecorder& steps) {
   SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
   FDaruzar->Show();
   UpdateWindow(hwnd);
-  ui::App().ProcessMessages();
+  while (ui::PumpMessage(false)) {
+  }
   if (const char* unpainted = bench::WhatStillNeedsPaint(hwnd)) {
     throw std::runtime_error(std::string("nothing queued, but ") + unpainted + " is not painted");
   }

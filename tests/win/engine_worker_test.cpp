@@ -13,6 +13,7 @@
 
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
+#include "tests/support/timing.h"
 #include "ui/handle.h"
 
 namespace {
@@ -219,7 +220,7 @@ TEST(EngineWorkerOnWindows, BlinkReachesTheOwnerInOrder) {
   Owner owner;
   std::atomic<bool> running{true};
   engine::Worker worker(running, std::make_shared<engine::Win32Platform>(owner.Get()),
-                        engine::SteadyClock(), engine::Timing::Scaled(0.05));
+                        engine::SteadyClock(), tizmo_test::ScaledTiming(0.05));
   worker.Unfreeze();
   ASSERT_TRUE(PumpUntil([&] { return owner.lights.size() >= 2; }, kGenerous));
   worker.Stop();

@@ -41,7 +41,8 @@ void MessageBoxes::InstallDefault() {
 void Pump(std::chrono::milliseconds window) {
   const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(window.count());
   for (;;) {
-    ui::App().ProcessMessages();
+    while (ui::PumpMessage(false)) {
+    }
     const ULONGLONG now = ::GetTickCount64();
     if (now >= end) return;
     ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
