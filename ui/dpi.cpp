@@ -1,14 +1,9 @@
 #include "ui/dpi.h"
 
-#include <utility>
+#include "ui/system_function.h"
 
 namespace ui {
 namespace {
-
-ProcLookup& LookupInUse() noexcept {
-  static ProcLookup lookup = nullptr;
-  return lookup;
-}
 
 // The function `name` of the loaded system DLL `module` as type F, or nullptr where this Windows
 // lacks it. Not cached: every caller is rare (window creation, a DPI change).
@@ -16,8 +11,7 @@ template <class F>
 F Find(const wchar_t* module, const char* name) noexcept {
   HMODULE dll = ::GetModuleHandleW(module);
   if (!dll) return nullptr;
-  const ProcLookup lookup = LookupInUse();
-  const FARPROC proc = lookup ? lookup(dll, name) : ::GetProcAddress(dll, name);
+  const FARPROC proc = FindSystemFunction(dll, name);
   // Through void(*)(), the one function type that converts to every other without a warning.
   return reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc));
 }
@@ -66,10 +60,6 @@ bool LoadSystemDllsFromSystem32Only() {
   auto set =
       Find<decltype(&::SetDefaultDllDirectories)>(L"kernel32.dll", "SetDefaultDllDirectories");
   return set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
-ProcLookup SetProcLookup(ProcLookup lookup) noexcept {
-  return std::exchange(LookupInUse(), lookup);
 }
 
 }  // namespace ui

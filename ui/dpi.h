@@ -31,10 +31,4 @@ bool RequestPerMonitorAwareness();
 // SetDefaultDllDirectories(System32 only) where it exists; returns whether it was applied.
 bool LoadSystemDllsFromSystem32Only();
 
-// How the functions above are found: GetProcAddress unless a test puts a look-up of its own in
-// its place (one that returns nullptr makes the fallbacks run). Returns the one it replaces;
-// nullptr restores GetProcAddress.
-using ProcLookup = FARPROC (*)(HMODULE module, const char* name);
-ProcLookup SetProcLookup(ProcLookup lookup) noexcept;
-
 }  // namespace ui
