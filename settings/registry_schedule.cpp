@@ -2,17 +2,8 @@
 
 #include <utility>
 
-#include "ui/handle.h"
-
 namespace settings {
 namespace {
-
-struct KeyTraits {
-  using pointer = HKEY;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::RegCloseKey(h); }
-};
-using UniqueKey = ui::Unique<KeyTraits>;
 
 constexpr wchar_t kDesde[] = L"Desde";
 constexpr wchar_t kHasta[] = L"Hasta";

@@ -18,24 +18,17 @@
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
 #include "ui/clock.h"
-#include "ui/handle.h"
 
 namespace {
 
 using settings::StoredValue;
+using settings::UniqueKey;
 using tizmo_test::ForgetTestPlace;
 using tizmo_test::MainWindowTest;
 
 constexpr double At(int hour, int minute, double second = 0.0) {
   return ((hour * 60 + minute) * 60 + second) / 86400.0;
 }
-
-struct KeyTraits {
-  using pointer = HKEY;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::RegCloseKey(h); }
-};
-using UniqueKey = ui::Unique<KeyTraits>;
 
 // Writes one value as any program could, with the registry's own API.
 void Put(const settings::RegistryPlace& place, const wchar_t* name, DWORD type,
@@ -98,10 +91,12 @@ class RememberedScheduleTest : public MainWindowTest {
   std::pair<int, int> PickersShown() {
     form_->Image1DblClick(form_->Image1);
     SYSTEMTIME from{}, to{};
-    ::SendMessageW(Panel().TimePicker1.Handle(), DTM_GETSYSTEMTIME, 0,
-                   reinterpret_cast<LPARAM>(&from));
-    ::SendMessageW(Panel().TimePicker2.Handle(), DTM_GETSYSTEMTIME, 0,
-                   reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(::SendMessageW(Panel().TimePicker1.Handle(), DTM_GETSYSTEMTIME, 0,
+                             reinterpret_cast<LPARAM>(&from)),
+              GDT_VALID);
+    EXPECT_EQ(::SendMessageW(Panel().TimePicker2.Handle(), DTM_GETSYSTEMTIME, 0,
+                             reinterpret_cast<LPARAM>(&to)),
+              GDT_VALID);
     return {from.wHour * 60 + from.wMinute, to.wHour * 60 + to.wMinute};
   }
 
