@@ -19,6 +19,16 @@ void KeepAwake::Observe(std::function<void()> changed) {
   views_.push_back(std::move(changed));
 }
 
+void KeepAwake::ObserveSchedule(std::function<void()> changed) {
+  scheduleChanged_ = std::move(changed);
+}
+
+void KeepAwake::Restaurar(const Horario& horario) {
+  horario_ = {.desde = MinutoEntero(horario.desde),
+              .hasta = MinutoEntero(horario.hasta),
+              .habilitado = horario.habilitado};
+}
+
 bool KeepAwake::LucesPermitidas() const noexcept {
   return activo_ && HiloVivo();
 }
@@ -52,6 +62,7 @@ void KeepAwake::ActivarAMano() {
   Encender();
   horario_.habilitado = false;
   Avisar();
+  AvisarPrograma();
 }
 
 void KeepAwake::DesactivarAMano() {
@@ -59,6 +70,7 @@ void KeepAwake::DesactivarAMano() {
   Apagar();
   horario_.habilitado = false;
   Avisar();
+  AvisarPrograma();
 }
 
 void KeepAwake::Encender() {
@@ -79,11 +91,13 @@ void KeepAwake::Apagar() {
 void KeepAwake::Habilitar(double desde, double hasta) {
   horario_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta), .habilitado = true};
   Avisar();
+  AvisarPrograma();
 }
 
 void KeepAwake::Deshabilitar() {
   horario_ = {};
   Avisar();
+  AvisarPrograma();
 }
 
 void KeepAwake::ComprobarHorario(double now) {
@@ -123,6 +137,10 @@ void KeepAwake::Esperar(std::chrono::milliseconds timeout) {
 
 void KeepAwake::Avisar() {
   for (const auto& view : views_) view();
+}
+
+void KeepAwake::AvisarPrograma() {
+  if (scheduleChanged_) scheduleChanged_();
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class KeepAwake {
 
   // `changed` runs after every change of the state or the schedule.
   void Observe(std::function<void()> changed);
+  // `changed` runs after each of the user's changes of the schedule: Habilitar, Deshabilitar and
+  // the manual choices that take it out of force. Never for the check, nor for Restaurar.
+  void ObserveSchedule(std::function<void()> changed);
 
   bool Activo() const noexcept { return activo_; }
   const Horario& Programa() const noexcept { return horario_; }
@@ -49,6 +52,9 @@ class KeepAwake {
   // The user's own choice, which takes the schedule out of force (its bounds stay).
   void ActivarAMano();
   void DesactivarAMano();
+  // The schedule an earlier run left, in place of the start-up one, before anything acts on it.
+  // Bounds in whole minutes; nobody is told.
+  void Restaurar(const Horario& horario);
   // The schedule put in force with these bounds, or out of force with both bounds 0.
   void Habilitar(double desde, double hasta);
   void Deshabilitar();
@@ -68,6 +74,7 @@ class KeepAwake {
   void Encender();
   void Apagar();
   void Avisar();
+  void AvisarPrograma();
 
   WorkerFactory makeWorker_;
   FailureReport reportFailure_;
@@ -77,6 +84,7 @@ class KeepAwake {
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;
   std::vector<std::function<void()>> views_;
+  std::function<void()> scheduleChanged_;
   // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
   // the worker, which holds a reference to it.
   std::atomic<bool> Ejecutando{false};

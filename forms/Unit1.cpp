@@ -20,7 +20,8 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 
 }  // namespace unit1
 
-TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker)
+TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
+                     settings::RegistrySchedule guardado)
     : ui::Form(AOwner, unit1_layout::kFormulario),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Panel2(Find<ui::Panel>(L"Panel2")),
@@ -32,18 +33,26 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker)
       Image3(Find<ui::Image>(L"Image3")),
       Image4(Find<ui::ImageButton>(L"Image4")),
       Timer1(Find<ui::Timer>(L"Timer1")),
+      FGuardado(std::move(guardado)),
       FEstado([this, makeWorker = std::move(makeWorker)](
                   std::atomic<bool>& running) { return makeWorker(running, Handle()); },
               [this] {
                 ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
               },
               ui::Time()) {
+  // Before the panel is made: its pickers show the schedule an earlier run left.
+  if (const std::optional<engine::Horario> guardado = FGuardado.Load()) {
+    FEstado.Restaurar(*guardado);
+  }
   // The schedule panel belongs to this window and is freed with it.
   FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado);
   FEstado.CrearHilo();
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);
   FEstado.Observe([this] { MostrarEstado(); });
+  FEstado.ObserveSchedule([this] { GuardarHorario(); });
+  // A schedule in force acts now, not a second later at the timer's first tick.
+  FEstado.ComprobarHorario(ui::Time());
 }
 
 TFDaruzar::~TFDaruzar() {
@@ -116,6 +125,22 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
 // The schedule check, once a second.
 void TFDaruzar::Timer1Timer(ui::Component&) {
   FEstado.ComprobarHorario(ui::Time());
+}
+
+void TFDaruzar::GuardarHorario() {
+  // The pickers' times rather than the bounds: "Deshabilitar" sets the bounds to 0 while the
+  // pickers keep showing the times the user chose, and the next start shows those again. At
+  // every other change the two are the same.
+  const engine::Horario horario{.desde = FMarcoOpciones->TimePicker1.Time(),
+                                .hasta = FMarcoOpciones->TimePicker2.Time(),
+                                .habilitado = FEstado.Programa().habilitado};
+  if (FGuardado.Save(horario) == ERROR_SUCCESS || FErrorAlGuardarInformado) return;
+  // Set before the box: its message loop runs the buttons, whose changes fail the same way.
+  FErrorAlGuardarInformado = true;
+  ui::ShowMessageBox(Handle(),
+                     L"No se pudo guardar el horario. Seguirá funcionando mientras el programa "
+                     L"esté abierto, pero no se recordará la próxima vez.",
+                     L"Error", MB_ICONERROR);
 }
 
 void TFDaruzar::CambiarLuces(engine::EyeLights luces) {

@@ -11,6 +11,7 @@
 
 #include "engine/keep_awake.h"
 #include "engine/worker.h"
+#include "settings/registry_schedule.h"
 #include "ui/ui.h"
 
 class TFOpciones;  // the schedule panel (forms/opciones)
@@ -29,7 +30,10 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 
 class TFDaruzar : public ui::Form {
  public:
-  explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker);
+  // The schedule is loaded from `guardado` at start-up and written there on each of the user's
+  // changes of it.
+  explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker,
+                     settings::RegistrySchedule guardado = settings::RegistrySchedule());
   ~TFDaruzar() override;
 
   ui::Panel& Panel1;
@@ -72,7 +76,11 @@ class TFDaruzar : public ui::Form {
   // Enables `ahora` and disables `antes`, moving the focus along.
   void PasarEstado(ui::Button& antes, ui::Button& ahora);
   void CambiarLuces(engine::EyeLights luces);
+  // Writes the schedule for the next start; a failure is reported once per run.
+  void GuardarHorario();
 
+  settings::RegistrySchedule FGuardado;
+  bool FErrorAlGuardarInformado = false;
   engine::KeepAwake FEstado;
 };
 

@@ -41,6 +41,13 @@ bool Near(long actual, int expected, int tolerance) {
   return std::abs(actual - expected) <= tolerance;
 }
 
+// The program keeps its schedule under this key of the (test) Wine prefix's current user.
+void ForgetStoredSchedule() {
+  const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo");
+  ASSERT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND)
+      << "the stored schedule could not be deleted: error " << status;
+}
+
 }  // namespace
 
 void ProgramTest::SetUp() {
@@ -53,6 +60,21 @@ void ProgramTest::SetUp() {
   keys_ = std::make_unique<KeyWatch>();
   ASSERT_TRUE(keys_->installed()) << "the low-level keyboard hook could not be installed";
 
+  ASSERT_NO_FATAL_FAILURE(ForgetStoredSchedule());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+}
+
+void ProgramTest::TearDown() {
+  ForgetStoredSchedule();
+}
+
+void ProgramTest::Restart() {
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+}
+
+void ProgramTest::Launch() {
+  const Options& options = TheOptions();
   ::GetLocalTime(&launched_);
   program_ = std::make_unique<Program>(options.program);
   ASSERT_TRUE(program_->error().empty())
@@ -63,6 +85,7 @@ void ProgramTest::SetUp() {
   if (!status_) status_ = FindDescendant(main_, L"", L"Tizmo activo");
   activar_ = FindDescendant(main_, L"Button", L"Activar");
   desactivar_ = FindDescendant(main_, L"Button", L"Desactivar");
+  mascot_ = nullptr;
   for (HWND child = ::GetWindow(main_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     const RECT rc = WindowRect(child);
     if (TextOf(child).empty() && Near(rc.right - rc.left, Scale(169), 1) &&

@@ -27,7 +27,12 @@ inline constexpr auto kCloseLimit = 3s;
 
 class ProgramTest : public testing::Test {
  protected:
+  // Each test starts the program with no schedule stored, as at its first start, and leaves none.
   void SetUp() override;
+  void TearDown() override;
+
+  // Closes the program (as CloseAndExpectExit) and starts it again, its parts found anew.
+  void Restart();
 
   int Scale(int v96) const { return ::MulDiv(v96, dpi_, 96); }
   // Waits until the program's UI thread has handled everything sent to it before.
@@ -63,6 +68,8 @@ class ProgramTest : public testing::Test {
   HWND desactivar_ = nullptr;
 
  private:
+  // Starts the program and finds its main window's parts.
+  void Launch();
   std::string Describe() const;
   std::wstring ShotPath(const std::string& name) const;
 };

@@ -118,5 +118,42 @@ TEST_F(Schedule, HabilitarSwitchesTheProgramByTheDailyWindow) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
+TEST_F(Schedule, AStoredScheduleSurvivesARestartAndActsAtOnce) {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const int minute = MinuteOfDay(now);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  ASSERT_NO_FATAL_FAILURE(Enable(minute - 1, minute + 3));
+  Settle();
+
+  // In force and inside the window: active as soon as the window is up, before the first tick.
+  const std::size_t seen = keys_->Events().size();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  const auto up = Clock::now();
+  EXPECT_TRUE(IsActive()) << "a schedule in force, restarted inside its window";
+  EXPECT_GE(keys_->WaitForEvents(seen + 2, up + kReaction).size(), seen + 2)
+      << "no F15 pair right after the restart";
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[0]), Wrap(minute - 1));
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[1]), Wrap(minute + 3));
+
+  // "Deshabilitar" is remembered too: the next start leaves the program inactive inside the
+  // window, and the pickers show the times they showed.
+  HWND deshabilitar = FindDescendant(main_, L"Button", L"Deshabilitar");
+  ASSERT_NE(deshabilitar, nullptr) << "no button \"Deshabilitar\"";
+  ASSERT_NO_FATAL_FAILURE(Click(deshabilitar));
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_TRUE(IsInactive()) << "the schedule out of force after Deshabilitar";
+  std::this_thread::sleep_for(kScheduleTick);
+  Settle();
+  EXPECT_TRUE(IsInactive()) << "a tick later";
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[0]), Wrap(minute - 1));
+  EXPECT_EQ(PickerMinuteOfDay(program_->process(), pickers_[1]), Wrap(minute + 3));
+
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
 }  // namespace
 }  // namespace e2e

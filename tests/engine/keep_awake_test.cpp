@@ -125,6 +125,36 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
   EXPECT_EQ(estado->Programa(), Horario{});
 }
 
+TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse) {
+  Make();
+  std::vector<Horario> heard;
+  estado->ObserveSchedule([this, &heard] { heard.push_back(estado->Programa()); });
+
+  // A schedule left by an earlier run, in whole minutes; the check acts on it, unheard.
+  estado->Restaurar({.desde = At(9, 0, 30), .hasta = At(18, 0, 59.9), .habilitado = true});
+  EXPECT_EQ(estado->Programa(),
+            (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
+  estado->ComprobarHorario(At(12, 0));
+  EXPECT_TRUE(estado->Activo());
+  estado->ComprobarHorario(At(19, 0));
+  EXPECT_FALSE(estado->Activo());
+  estado->Activar();
+  estado->Desactivar();
+  EXPECT_TRUE(heard.empty()) << "neither the check nor the plain switches are the user's changes";
+
+  estado->ActivarAMano();
+  estado->DesactivarAMano();
+  estado->Habilitar(At(22, 0), At(6, 0));
+  estado->Deshabilitar();
+  const std::vector<Horario> expected = {
+      {.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false},
+      {.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false},
+      {.desde = At(22, 0), .hasta = At(6, 0), .habilitado = true},
+      {},
+  };
+  EXPECT_EQ(heard, expected) << "each heard after the change, in order";
+}
+
 TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActivar) {
   failCreation = true;
   // While the report is up its message loop goes on: ticks and clicks do nothing meanwhile.
@@ -134,6 +164,8 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
     estado->ComprobarHorario(At(12, 0));
   };
   Make();
+  int scheduleChanges = 0;
+  estado->ObserveSchedule([&scheduleChanges] { ++scheduleChanges; });
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(*runFlag) << "no worker, no run flag";
@@ -144,6 +176,7 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(estado->Activo());
   EXPECT_TRUE(estado->Programa().habilitado) << "the clicks inside the report did nothing";
+  EXPECT_EQ(scheduleChanges, 1) << "Habilitar alone";
 
   failCreation = false;
   whileReporting = nullptr;

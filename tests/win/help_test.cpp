@@ -122,7 +122,7 @@ void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFreesAfter) {
   // Owned by the application, as the program's main window is, so that caFree frees it.
-  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App(), Workers());
+  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App(), Workers(), Stored());
   FDaruzar = &f;
   f.Show();
   Pump();

@@ -19,6 +19,7 @@
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
+#include "settings/registry_schedule.h"
 #include "tests/engine/virtual_clock.h"
 #include "tests/win/support.h"
 
@@ -83,13 +84,27 @@ class TestPlatform final : public engine::Platform {
   std::shared_ptr<Seen> seen_;
 };
 
+// Where the window tests keep the schedule: a key of their own, never the program's.
+inline settings::RegistryPlace TestPlace() {
+  return {HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo (window tests)"};
+}
+
+// Deletes the tests' key with all it holds; no key is fine.
+inline void ForgetTestPlace() {
+  const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, TestPlace().path.c_str());
+  ASSERT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
+}
+
 // Public members: the tables of cases below set up states through them.
 class MainWindowTest : public ::testing::Test {
  public:
+  // Each test starts with nothing stored, as the program's first start.
+  void SetUp() override { ForgetTestPlace(); }
   void TearDown() override {
     // A worker that would not end hangs the run: it ends here instead, saying why.
     if (form_ && HasWorker()) engine::testing::StopWorkerOrEndRun(*worker_);
     form_.reset();  // the worker has ended before its clock goes
+    ForgetTestPlace();
   }
 
   // The main window's worker factory: the real worker, each on a virtual clock of its own (a
@@ -111,8 +126,11 @@ class MainWindowTest : public ::testing::Test {
     };
   }
 
+  // Where the window keeps its schedule: the tests' key, or `place_` when a test sets another.
+  settings::RegistrySchedule Stored() const { return settings::RegistrySchedule(place_); }
+
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers());
+    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored());
     form_->Show();
     Pump();
     return *form_;
@@ -177,6 +195,7 @@ class MainWindowTest : public ::testing::Test {
   tizmo_test::MessageBoxes boxes_;
   int created_ = 0;
   bool failCreation_ = false;
+  settings::RegistryPlace place_ = TestPlace();
   std::unique_ptr<TFDaruzar> form_;
 
  private:

@@ -180,7 +180,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
   {
     SCOPED_TRACE("the main window closed, owned by the application as in the program");
     bool freed = false;
-    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App(), Workers()));
+    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored()));
     f.Show();
     ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
     ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));

@@ -1,0 +1,66 @@
+#include "settings/registry_schedule.h"
+
+#include <utility>
+
+namespace settings {
+namespace {
+
+constexpr wchar_t kDesde[] = L"Desde";
+constexpr wchar_t kHasta[] = L"Hasta";
+constexpr wchar_t kHabilitado[] = L"Habilitado";
+
+StoredValue ReadValue(HKEY key, const wchar_t* name) {
+  DWORD number = 0;
+  DWORD size = sizeof(number);
+  // REG_DWORD only, of exactly four bytes; anything else there is some other program's or a
+  // damaged value.
+  const LSTATUS status =
+      ::RegGetValueW(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &number, &size);
+  if (status == ERROR_SUCCESS && size == sizeof(number)) return StoredValue::Of(number);
+  if (status == ERROR_FILE_NOT_FOUND) return {};
+  return {.kind = StoredValue::Kind::Foreign};
+}
+
+LONG WriteValue(HKEY key, const wchar_t* name, const StoredValue& value) {
+  const DWORD number = value.number;
+  return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                          sizeof(number));
+}
+
+}  // namespace
+
+RegistryPlace ProgramPlace() {
+  return {HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo"};
+}
+
+StoredSchedule RegistrySchedule::Read() const {
+  UniqueKey key;
+  if (::RegOpenKeyExW(place_.root, place_.path.c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
+      ERROR_SUCCESS) {
+    key.release();  // a failed open leaves no handle to close
+    return {};
+  }
+  return {.desde = ReadValue(key.get(), kDesde),
+          .hasta = ReadValue(key.get(), kHasta),
+          .habilitado = ReadValue(key.get(), kHabilitado)};
+}
+
+LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
+  UniqueKey key;
+  LONG status =
+      ::RegCreateKeyExW(place_.root, place_.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, key.put(), nullptr);
+  if (status != ERROR_SUCCESS) {
+    key.release();
+    return status;
+  }
+  for (const auto& [name, value] :
+       {std::pair{kDesde, &stored.desde}, std::pair{kHasta, &stored.hasta},
+        std::pair{kHabilitado, &stored.habilitado}}) {
+    status = WriteValue(key.get(), name, *value);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace settings

@@ -1,0 +1,262 @@
+// The schedule remembered between runs, on the real main window with the clock replaced and the
+// tests' own registry key: it survives a restart and acts at once, anything damaged that is found
+// there is ignored and overwritten by the next change, and a write that fails is reported once.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/opciones.h"
+#include "settings/registry_schedule.h"
+#include "tests/win/main_window_fixture.h"
+#include "tests/win/support.h"
+#include "ui/clock.h"
+
+namespace {
+
+using settings::StoredValue;
+using settings::UniqueKey;
+using tizmo_test::ForgetTestPlace;
+using tizmo_test::MainWindowTest;
+
+constexpr double At(int hour, int minute, double second = 0.0) {
+  return ((hour * 60 + minute) * 60 + second) / 86400.0;
+}
+
+// Writes one value as any program could, with the registry's own API.
+void Put(const settings::RegistryPlace& place, const wchar_t* name, DWORD type,
+         std::vector<BYTE> data) {
+  UniqueKey key;
+  ASSERT_EQ(::RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_SET_VALUE, nullptr, key.put(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(
+      ::RegSetValueExW(key.get(), name, 0, type, data.data(), static_cast<DWORD>(data.size())),
+      ERROR_SUCCESS);
+}
+
+std::vector<BYTE> Bytes(std::uint64_t value, std::size_t size) {
+  std::vector<BYTE> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
+  return bytes;
+}
+
+void PutNumber(const settings::RegistryPlace& place, const wchar_t* name, DWORD number) {
+  Put(place, name, REG_DWORD, Bytes(number, sizeof(DWORD)));
+}
+
+class RememberedScheduleTest : public MainWindowTest {
+ public:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    previousClock_ = ui::SetTimeSource([this] { return now_; });
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    ui::SetTimeSource(std::move(previousClock_));
+  }
+
+  TFOpciones& Panel() { return *form_->FMarcoOpciones; }
+  bool Active() const { return form_->Button2.Enabled(); }
+  const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
+  // What the next start will read, each value as found.
+  settings::StoredSchedule Kept() const { return Stored().Read(); }
+
+  // What a user's edit does: the picker's window gets the new hours and minutes.
+  static void UserSets(ui::TimePicker& picker, int hour, int minute) {
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = 0;
+    st.wMilliseconds = 0;
+    ASSERT_TRUE(::SendMessageW(picker.Handle(), DTM_SETSYSTEMTIME, GDT_VALID,
+                               reinterpret_cast<LPARAM>(&st)));
+  }
+  // The panel opened, its pickers set to [from, to) and "Habilitar" pressed.
+  void Enable(int fromHour, int toHour) {
+    form_->Image1DblClick(form_->Image1);
+    UserSets(Panel().TimePicker1, fromHour, 0);
+    UserSets(Panel().TimePicker2, toHour, 0);
+    Click(Panel().BHabilitar);
+  }
+  // The pickers' minutes of the day, from their windows once the panel is shown.
+  std::pair<int, int> PickersShown() {
+    form_->Image1DblClick(form_->Image1);
+    SYSTEMTIME from{}, to{};
+    EXPECT_EQ(::SendMessageW(Panel().TimePicker1.Handle(), DTM_GETSYSTEMTIME, 0,
+                             reinterpret_cast<LPARAM>(&from)),
+              GDT_VALID);
+    EXPECT_EQ(::SendMessageW(Panel().TimePicker2.Handle(), DTM_GETSYSTEMTIME, 0,
+                             reinterpret_cast<LPARAM>(&to)),
+              GDT_VALID);
+    return {from.wHour * 60 + from.wMinute, to.wHour * 60 + to.wMinute};
+  }
+
+  double now_ = At(7, 30, 12.5);
+
+ private:
+  ui::TimeSource previousClock_;
+};
+
+TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOnce) {
+  struct Case {
+    const char* name;
+    // After "Habilitar" 9:00 to 18:00 (22:00 to 06:00 when `overnight`), before closing.
+    void (*then)(RememberedScheduleTest&);
+    bool overnight;
+    bool inForce;
+    double restartAt;
+    bool activeAtStart;
+  };
+  const Case cases[] = {
+      {"Habilitar, restarted inside the window", [](RememberedScheduleTest&) {}, false, true,
+       At(12, 0), true},
+      {"Habilitar, restarted outside the window", [](RememberedScheduleTest&) {}, false, true,
+       At(19, 0), false},
+      {"Habilitar across midnight, restarted after it", [](RememberedScheduleTest&) {}, true, true,
+       At(3, 0), true},
+      {"Deshabilitar: the pickers' times, out of force",
+       [](RememberedScheduleTest& t) {
+         t.form_->Image1DblClick(t.form_->Image1);
+         t.Click(t.Panel().BDeshabilitar);
+       },
+       false, false, At(12, 0), false},
+      {"Activar by hand takes it out of force",
+       [](RememberedScheduleTest& t) { t.Click(t.form_->Button1); }, false, false, At(12, 0),
+       false},
+      {"Desactivar by hand takes it out of force",
+       [](RememberedScheduleTest& t) {
+         t.now_ = At(12, 0);
+         t.form_->Timer1Timer(t.form_->Timer1);
+         t.Click(t.form_->Button2);
+       },
+       false, false, At(12, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetTestPlace();
+    now_ = At(7, 30, 12.5);
+    Open();
+    const int from = c.overnight ? 22 : 9, to = c.overnight ? 6 : 18;
+    Enable(from, to);
+    c.then(*this);
+    const settings::StoredSchedule kept = Kept();
+    EXPECT_EQ(kept.desde, StoredValue::Of(from * 60));
+    EXPECT_EQ(kept.hasta, StoredValue::Of(to * 60));
+    EXPECT_EQ(kept.habilitado, StoredValue::Of(c.inForce ? 1 : 0));
+    form_.reset();
+
+    now_ = c.restartAt;
+    const std::size_t keys = seen_->KeyCount();
+    Open();  // no tick of the timer yet
+    const engine::Horario expected{At(from, 0), At(to, 0), c.inForce};
+    EXPECT_EQ(Schedule(), expected);
+    ExpectState(c.activeAtStart);
+    Settle();
+    EXPECT_EQ(seen_->KeyCount(), keys + (c.activeAtStart ? 2u : 0u)) << "the worker follows";
+    EXPECT_EQ(PickersShown(), std::make_pair(from * 60, to * 60));
+    form_.reset();
+  }
+}
+
+TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItClean) {
+  struct Case {
+    const char* name;
+    const wchar_t* value;  // the damaged one; the other two are a valid 9:00-18:00 in force
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  const Case cases[] = {
+      {"Desde as text", L"Desde", REG_SZ, {'5', 0, '4', 0, '0', 0, 0, 0}},
+      {"Hasta as a 64-bit number", L"Hasta", REG_QWORD, Bytes(1080, 8)},
+      {"Habilitado as four raw bytes", L"Habilitado", REG_BINARY, Bytes(1, 4)},
+      {"Desde as a two-byte DWORD", L"Desde", REG_DWORD, Bytes(540, 2)},
+      {"Hasta as a big-endian DWORD", L"Hasta", REG_DWORD_BIG_ENDIAN, Bytes(1080, 4)},
+      {"Desde a whole day of minutes", L"Desde", REG_DWORD, Bytes(1440, 4)},
+      {"Hasta all ones", L"Hasta", REG_DWORD, Bytes(0xFFFFFFFF, 4)},
+      {"Habilitado 2", L"Habilitado", REG_DWORD, Bytes(2, 4)},
+      {"Habilitado empty", L"Habilitado", REG_DWORD, {}},
+      {"Desde missing", nullptr, 0, {}},
+  };
+  const settings::RegistryPlace place = tizmo_test::TestPlace();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetTestPlace();
+    for (const auto& [name, number] :
+         {std::pair{L"Desde", 540}, std::pair{L"Hasta", 1080}, std::pair{L"Habilitado", 1}}) {
+      if (c.value ? std::wstring(c.value) == name : std::wstring(name) == L"Desde") continue;
+      PutNumber(place, name, static_cast<DWORD>(number));
+    }
+    if (c.value) Put(place, c.value, c.type, c.data);
+
+    // Inside the window it would name: started as with nothing stored, inactive.
+    now_ = At(12, 0, 30);
+    Open();
+    EXPECT_EQ(Schedule(), (engine::Horario{At(12, 0), At(12, 0), false}));
+    ExpectState(false);
+    EXPECT_EQ(PickersShown(), std::make_pair(12 * 60, 12 * 60));
+    form_->Timer1Timer(form_->Timer1);
+    ExpectState(false);
+
+    // The next change replaces all three with clean numbers.
+    Click(Panel().BHabilitar);
+    const settings::StoredSchedule kept = Kept();
+    EXPECT_EQ(kept.desde, StoredValue::Of(720));
+    EXPECT_EQ(kept.hasta, StoredValue::Of(720));
+    EXPECT_EQ(kept.habilitado, StoredValue::Of(1));
+    EXPECT_TRUE(boxes_.Shown().empty());
+    form_.reset();
+  }
+}
+
+TEST_F(RememberedScheduleTest, AWriteThatFailsIsReportedOnceAndTheScheduleKeepsWorking) {
+  // A key under a volatile one must be volatile too: the program's non-volatile key cannot be
+  // made there, and every write fails as a real registry refuses it.
+  const settings::RegistryPlace parent{HKEY_CURRENT_USER, tizmo_test::TestPlace().path + L"\\vol"};
+  UniqueKey volatileKey;
+  ASSERT_EQ(::RegCreateKeyExW(parent.root, parent.path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_READ, nullptr, volatileKey.put(), nullptr),
+            ERROR_SUCCESS);
+  place_ = {HKEY_CURRENT_USER, parent.path + L"\\Tizmo Vorneo"};
+  now_ = At(12, 0);
+  TFDaruzar& f = Open();
+
+  // While the report is up its message loop runs the buttons: their changes fail as well, and
+  // stack no second box.
+  boxes_.WhileShown([this] { Click(form_->Button1); });
+  Enable(9, 18);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  const tizmo_test::Box& box = boxes_.Shown().front();
+  EXPECT_EQ(box.owner, f.Handle());
+  EXPECT_EQ(box.caption, L"Error");
+  EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_NE(box.text.find(L"horario"), std::wstring::npos);
+  EXPECT_EQ(boxes_.MostOpenAtOnce(), 1);
+  boxes_.WhileShown(nullptr);
+
+  // The schedule in memory goes on: the "Activar" inside the box took it out of force.
+  EXPECT_FALSE(Schedule().habilitado);
+  Enable(9, 18);
+  EXPECT_TRUE(Schedule().habilitado);
+  now_ = At(19, 0);
+  f.Timer1Timer(f.Timer1);
+  ExpectState(false);
+  now_ = At(10, 0);
+  f.Timer1Timer(f.Timer1);
+  ExpectState(true);
+  f.Image1DblClick(f.Image1);
+  Click(Panel().BDeshabilitar);
+  Click(f.Button2);
+  EXPECT_EQ(boxes_.Shown().size(), 1u) << "once per run";
+  EXPECT_EQ(settings::RegistrySchedule(place_).Read().desde.kind, StoredValue::Kind::Missing);
+}
+
+}  // namespace
