@@ -8,7 +8,6 @@
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/UAyuda.h"
-#include "forms/Unit1.layout.h"
 #include "forms/opciones.h"
 
 TFDaruzar* FDaruzar = nullptr;
@@ -39,18 +38,7 @@ WorkerFactory SetWorkerFactory(WorkerFactory factory) {
 
 }  // namespace unit1
 
-TFDaruzar::TFDaruzar(ui::Component* AOwner)
-    : ui::Form(AOwner, unit1_layout::kFormulario),
-      Panel1(Find<ui::Panel>(L"Panel1")),
-      Panel2(Find<ui::Panel>(L"Panel2")),
-      Image1(Find<ui::ImageButton>(L"Image1")),
-      Panel3(Find<ui::Panel>(L"Panel3")),
-      Button1(Find<ui::Button>(L"Button1")),
-      Button2(Find<ui::Button>(L"Button2")),
-      Image2(Find<ui::Image>(L"Image2")),
-      Image3(Find<ui::Image>(L"Image3")),
-      Image4(Find<ui::ImageButton>(L"Image4")),
-      Timer1(Find<ui::Timer>(L"Timer1")) {
+TFDaruzar::TFDaruzar(ui::Component* AOwner) : ui::Form(AOwner, Formulario(*this)) {
   // The schedule panel belongs to this window and is freed with it.
   FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this);
   CrearHilo();

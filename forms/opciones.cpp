@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/opciones.layout.h"
-
 namespace opciones {
 
 double MinutoEntero(double time) {
@@ -24,14 +22,7 @@ bool DentroDeVentana(double now, double desde, double hasta) {
 
 }  // namespace opciones
 
-TFOpciones::TFOpciones(ui::Component* AOwner)
-    : ui::Frame(AOwner, opciones_layout::kMarco),
-      TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
-      TimePicker2(Find<ui::TimePicker>(L"TimePicker2")),
-      Label1(Find<ui::Label>(L"Label1")),
-      Label2(Find<ui::Label>(L"Label2")),
-      BHabilitar(Find<ui::Button>(L"BHabilitar")),
-      BDeshabilitar(Find<ui::Button>(L"BDeshabilitar")) {
+TFOpciones::TFOpciones(ui::Component* AOwner) : ui::Frame(AOwner, kMarco) {
   // Whole minutes, as the pickers show them: a bound the user sets to 22:00 is 22:00:00, not
   // 22:00 plus the seconds of the moment the program started.
   FDesde = opciones::MinutoEntero(ui::Time());

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
+ImageDesc SizedToPicture(ImageDesc desc, const Picture* picture) {
   if (desc.autoSize && picture) {
     desc.width = picture->Width();
     desc.height = picture->Height();
@@ -14,10 +14,10 @@ ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
   return desc;
 }
 
-PictureView::PictureView(const ControlLayout& desc)
-    : picture_(Picture::Load(desc.picture)),
-      proportional_(desc.proportional),
-      colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
+PictureView::PictureView(const PictureSource& source, bool proportional, bool transparent)
+    : picture_(Picture::Load(source)),
+      proportional_(proportional),
+      colorKeyed_(transparent && source.format == PictureFormat::Bmp) {}
 
 RECT PictureView::Rect(const RECT& bounds, UINT dpi) const noexcept {
   if (!picture_) return RECT{bounds.left, bounds.top, bounds.left, bounds.top};
@@ -53,10 +53,11 @@ void PictureView::Draw(HDC dc, const RECT& bounds, UINT dpi) const {
   ::RestoreDC(dc, saved);
 }
 
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
-    : Image(owner, parent, desc, PictureView(desc)) {}
+Image::Image(Container& parent, const ImageDesc& desc) : Image(parent, desc, PictureView(desc)) {}
 
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc, PictureView view)
-    : Control(owner, parent, SizedToPicture(desc, view.Get())), view_(std::move(view)) {}
+Image::Image(Container& parent, const ImageDesc& desc, PictureView view)
+    : Control(nullptr, &parent, SizedToPicture(desc, view.Get())), view_(std::move(view)) {
+  PlaceInParent();
+}
 
 }  // namespace ui

@@ -11,10 +11,27 @@
 
 namespace ui {
 
-// A layout entry's picture, placed in a control's bounds.
+struct ImageDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool visible = true;
+  bool autoSize = false;  // the picture's own size at 96 DPI
+  PictureSource picture{};
+  bool proportional = false;  // fitted when larger than the control, keeping its aspect
+  bool transparent = false;   // alpha (PNG) or the bottom-left colour (BMP) shows through
+  NotifyEvent onClick{};
+  NotifyEvent onDblClick{};
+};
+
+// A description's picture, placed in a control's bounds.
 class PictureView {
  public:
-  explicit PictureView(const ControlLayout& desc);
+  template <class Desc>
+  explicit PictureView(const Desc& desc)
+      : PictureView(desc.picture, desc.proportional, desc.transparent) {}
+  PictureView(const PictureSource& source, bool proportional, bool transparent);
   const Picture* Get() const noexcept { return picture_.get(); }
   // Where the picture lies within `bounds` at `dpi`.
   RECT Rect(const RECT& bounds, UINT dpi) const noexcept;
@@ -28,12 +45,12 @@ class PictureView {
   bool colorKeyed_;
 };
 
-// The entry with an auto-sized control's size set to its picture's.
-ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture);
+// The description with an auto-sized image's size set to its picture's.
+ImageDesc SizedToPicture(ImageDesc desc, const Picture* picture);
 
 class Image : public Control {
  public:
-  Image(Component* owner, Container* parent, const ControlLayout& desc);
+  Image(Container& parent, const ImageDesc& desc);
 
   // Where the picture is drawn within the control, in the parent's pixels.
   RECT PictureRect() const noexcept { return view_.Rect(BoundsRect(), Dpi()); }
@@ -42,7 +59,7 @@ class Image : public Control {
   void Draw(HDC dc) override { view_.Draw(dc, BoundsRect(), Dpi()); }
 
  private:
-  Image(Component* owner, Container* parent, const ControlLayout& desc, PictureView view);
+  Image(Container& parent, const ImageDesc& desc, PictureView view);
 
   PictureView view_;
 };

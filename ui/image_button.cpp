@@ -9,8 +9,10 @@
 
 namespace ui {
 
-ImageButton::ImageButton(Component* owner, Container* parent, const ControlLayout& desc)
-    : OwnerDrawn(owner, parent, desc), view_(desc) {}
+ImageButton::ImageButton(Container& parent, const ImageButtonDesc& desc)
+    : OwnerDrawn(parent, desc), view_(desc) {
+  PlaceInParent();
+}
 
 ImageButton::~ImageButton() {
   // The window outlives this object by a little (WinControl destroys it): its last messages go

@@ -15,9 +15,28 @@
 
 namespace ui {
 
+struct ImageButtonDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  Anchors anchors = akDefault;
+  const wchar_t* caption = L"";  // read by screen readers
+  PictureSource picture{};
+  bool proportional = false;  // fitted when larger than the control, keeping its aspect
+  bool transparent = false;   // alpha (PNG) or the bottom-left colour (BMP) shows through
+  Cursor cursor = Cursor::Default;
+  const wchar_t* hint = nullptr;
+  bool showHint = false;
+  bool visible = true;
+  int tabOrder = -1;  // -1: after those with an order, in declaration order
+  NotifyEvent onClick{};
+  NotifyEvent onDblClick{};  // also what Space and Enter do when it has no click
+};
+
 class ImageButton : public OwnerDrawn {
  public:
-  ImageButton(Component* owner, Container* parent, const ControlLayout& desc);
+  ImageButton(Container& parent, const ImageButtonDesc& desc);
   ~ImageButton() override;
 
   RECT PictureRect() const noexcept { return view_.Rect(BoundsRect(), Dpi()); }

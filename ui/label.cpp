@@ -7,13 +7,13 @@
 
 namespace ui {
 
-Label::Label(Component* owner, Container* parent, const ControlLayout& desc)
-    : OwnerDrawn(owner, parent, desc),
+Label::Label(Container& parent, const LabelDesc& desc)
+    : OwnerDrawn(parent, desc),
       wordWrap_(desc.wordWrap),
       autoSize_(desc.autoSize),
-      // A label's text starts at its left edge unless the layout says otherwise.
-      alignment_(desc.alignment == TextAlign::Center && !desc.wordWrap ? TextAlign::Left
-                                                                       : desc.alignment) {}
+      alignment_(desc.alignment) {
+  PlaceInParent();
+}
 
 HWND Label::CreateHandle(HWND parent, const RECT& pixels) {
   // A static text passes the mouse on to its parent.

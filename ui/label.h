@@ -3,13 +3,29 @@
 // it, so the text looks as it would painted straight onto the parent.
 #pragma once
 
+#include "ui/graphics.h"
+#include "ui/layout.h"
 #include "ui/owner_drawn.h"
 
 namespace ui {
 
+struct LabelDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  Anchors anchors = akDefault;
+  const wchar_t* caption = L"";
+  const FontSpec* font = nullptr;  // nullptr: the parent's font
+  TextAlign alignment = TextAlign::Left;
+  bool wordWrap = false;  // wrapped at the label's width
+  bool autoSize = false;  // the label grows to hold its caption
+  bool visible = true;
+};
+
 class Label : public OwnerDrawn {
  public:
-  Label(Component* owner, Container* parent, const ControlLayout& desc);
+  Label(Container& parent, const LabelDesc& desc);
   bool WordWrap() const noexcept { return wordWrap_; }
 
   void Draw(HDC dc) override;

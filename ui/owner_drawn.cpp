@@ -2,9 +2,6 @@
 
 namespace ui {
 
-OwnerDrawn::OwnerDrawn(Component* owner, Container* parent, const ControlLayout& desc)
-    : WinControl(owner, parent, desc) {}
-
 void OwnerDrawn::DrawItem(const DRAWITEMSTRUCT& item) {
   if (Container* parent = Parent()) parent->PaintArea(item.hDC, BoundsRect());
   // The focus shows once the keyboard has been used (the system's keyboard cues).

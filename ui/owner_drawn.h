@@ -13,7 +13,8 @@ class OwnerDrawn : public WinControl {
   void DrawItem(const DRAWITEMSTRUCT& item) override;
 
  protected:
-  OwnerDrawn(Component* owner, Container* parent, const ControlLayout& desc);
+  template <class Desc>
+  OwnerDrawn(Container& parent, const Desc& desc) : WinControl(nullptr, &parent, desc) {}
 };
 
 }  // namespace ui

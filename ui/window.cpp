@@ -20,14 +20,6 @@ constexpr wchar_t kFormClass[] = L"TizmoForm";
 
 }  // namespace
 
-Container::Container(Component* owner, Container* parent, const ControlLayout& desc)
-    : WinControl(owner, parent, desc),
-      color_(desc.color),
-      alignment_(desc.alignment),
-      bevel_(desc.bevel) {
-  if (parent) dpi_ = parent->Dpi();
-}
-
 Container::~Container() {
   // Destroy the window while this object is still a Container, so its messages reach this class.
   if (HWND hwnd = Handle()) ::DestroyWindow(hwnd);
@@ -280,6 +272,44 @@ void Container::LayOutChildren() {
   for (WinControl* w : toCreate) {
     if (auto* inner = dynamic_cast<Container*>(w)) inner->dpi_ = dpi_;
     w->Realize(hwnd, w->BoundsRect());
+  }
+  UpdateHints();
+}
+
+void Container::PlaceNewChild(Control& control) {
+  HWND hwnd = Handle();
+  if (!hwnd || DefersChildWindows()) return;
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  const RECT r = control.Arrange(client, DesignedClientSize(), dpi_);
+  auto* window = dynamic_cast<WinControl*>(&control);
+  if (!window) {
+    control.Place(r);
+    return;
+  }
+  WinControl& child = *window;
+  if (auto* inner = dynamic_cast<Container*>(&child)) inner->dpi_ = dpi_;
+  child.Realize(hwnd, r);
+  // A new window lies below its siblings; the dialog navigation walks them in z-order, so it goes
+  // up to just below the last sibling of a lower or equal tab order.
+  auto order = [](const WinControl& w) { return w.TabOrder() < 0 ? INT_MAX : w.TabOrder(); };
+  HWND after = HWND_TOP;
+  int afterOrder = INT_MIN;
+  bool lower = false;  // a sibling of a higher order lies above the new window so far
+  for (Control* c : children_) {
+    auto* w = dynamic_cast<WinControl*>(c);
+    if (!w || w == &child || !w->Handle()) continue;
+    if (order(*w) <= order(child)) {
+      if (order(*w) >= afterOrder) {
+        after = w->Handle();
+        afterOrder = order(*w);
+      }
+    } else {
+      lower = true;
+    }
+  }
+  if (lower) {
+    ::SetWindowPos(child.Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   UpdateHints();
 }

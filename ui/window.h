@@ -1,9 +1,9 @@
 // The window base, on which every control kind stands and which knows none of them.
 //
 // Control: something with a place in a parent container, 96-DPI bounds, visibility, enabled
-//   state, caption, font, cursor, hint and click events, read from its layout entry. Windowless
-//   controls (images, labels) are painted by their parent; windowed ones are real child windows,
-//   created when their parent's window is.
+//   state, caption, font, cursor, hint and click events, read from the description of its kind.
+//   Windowless controls (images) are painted by their parent; windowed ones are real child
+//   windows, created as soon as their parent's window is there.
 // WinControl: a control that is a real child window.
 // Container: our own window class, shared by panels, frames and forms: it paints its background,
 //   bevel and caption and then the children it paints in z-order into one back buffer (WM_PAINT,
@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,7 +89,32 @@ class Control : public Component {
   void ParentGone() noexcept { parent_ = nullptr; }
 
  protected:
-  Control(Component* owner, Container* parent, const ControlLayout& desc);
+  // Reads the description of the control's kind: its bounds, and of the rest what that kind's
+  // description has. The control joins `parent` (nullptr: none yet) above the children there;
+  // `owner` frees it (nullptr: a member of its form, freed with it).
+  template <class Desc>
+  Control(Component* owner, Container* parent, const Desc& d)
+      : Component(owner),
+        parent_(parent),
+        left_(d.left),
+        top_(d.top),
+        width_(d.width),
+        height_(d.height) {
+    if constexpr (requires { d.anchors; }) anchors_ = d.anchors;
+    if constexpr (requires { d.caption; }) caption_ = d.caption ? d.caption : L"";
+    if constexpr (requires { d.visible; }) visible_ = d.visible;
+    if constexpr (requires { d.enabled; }) enabled_ = d.enabled;
+    if constexpr (requires {
+                    { d.font } -> std::convertible_to<const FontSpec*>;
+                  })
+      font_ = d.font;
+    if constexpr (requires { d.cursor; }) cursor_ = d.cursor;
+    if constexpr (requires { d.hint; }) hint_ = d.hint ? d.hint : L"";
+    if constexpr (requires { d.showHint; }) showHint_ = d.showHint;
+    if constexpr (requires { d.onClick; }) OnClick = d.onClick;
+    if constexpr (requires { d.onDblClick; }) OnDblClick = d.onDblClick;
+    Join();
+  }
 
   virtual void CaptionChanged() {}
   virtual void VisibleChanged();
@@ -97,18 +123,24 @@ class Control : public Component {
   void SetOwnFont(const FontSpec* font) noexcept { font_ = font; }
   // Moves the control into `parent`, above the children there.
   void MoveTo(Container& parent);
+  // Places the control, and creates its window, now if its parent's window is there and does not
+  // wait to be shown; else the parent does it later. Each kind calls it at the end of its
+  // constructor.
+  void PlaceInParent();
 
  private:
+  void Join();
+
   Container* parent_;
   std::wstring caption_;
   int left_, top_, width_, height_;
-  Anchors anchors_;
-  bool visible_;
-  bool enabled_;
-  const FontSpec* font_;
-  Cursor cursor_;
+  Anchors anchors_ = akDefault;
+  bool visible_ = true;
+  bool enabled_ = true;
+  const FontSpec* font_ = nullptr;
+  Cursor cursor_ = Cursor::Default;
   std::wstring hint_;
-  bool showHint_;
+  bool showHint_ = false;
   RECT pixels_{};
 };
 
@@ -142,7 +174,10 @@ class WinControl : public Control {
   virtual void HandleDestroyed() { hwnd_ = nullptr; }
 
  protected:
-  WinControl(Component* owner, Container* parent, const ControlLayout& desc);
+  template <class Desc>
+  WinControl(Component* owner, Container* parent, const Desc& d) : Control(owner, parent, d) {
+    if constexpr (requires { d.tabOrder; }) tabOrder_ = d.tabOrder;
+  }
   // Creates the window as a child of `parent` at `pixels`; the parent sets the font afterwards.
   virtual HWND CreateHandle(HWND parent, const RECT& pixels) = 0;
   void CaptionChanged() override;
@@ -154,7 +189,7 @@ class WinControl : public Control {
 
  private:
   HWND hwnd_ = nullptr;
-  int tabOrder_;
+  int tabOrder_ = -1;
 };
 
 class Container : public WinControl {
@@ -176,6 +211,9 @@ class Container : public WinControl {
   void RemoveChild(Control& child);
   // Places every child for the current DPI and client size, creating their windows on first use.
   void LayOutChildren();
+  // Places `child`, a new child, and creates its window, if this container's window is there and
+  // does not wait to be shown: a window goes in tab order among those already there.
+  void PlaceNewChild(Control& child);
   // Paints what this container shows at `area` (its client pixels) into `dc`, whose origin is the
   // area's top-left corner: how a child window that its parent paints gets its pixels.
   void PaintArea(HDC dc, const RECT& area);
@@ -201,7 +239,13 @@ class Container : public WinControl {
   void RemoveTimer(TimerClient& client) noexcept;
 
  protected:
-  Container(Component* owner, Container* parent, const ControlLayout& desc);
+  template <class Desc>
+  Container(Component* owner, Container* parent, const Desc& d) : WinControl(owner, parent, d) {
+    if constexpr (requires { d.color; }) color_ = d.color;
+    if constexpr (requires { d.alignment; }) alignment_ = d.alignment;
+    if constexpr (requires { d.bevel; }) bevel_ = d.bevel;
+    if (parent) dpi_ = parent->Dpi();
+  }
 
   // Creates this container's window with our window class; `this` travels in lpCreateParams.
   HWND CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, const RECT& pixels,

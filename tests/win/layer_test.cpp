@@ -13,84 +13,75 @@
 
 #include "tests/win/support.h"
 #include "ui/dpi.h"
+#include "ui/error.h"
 #include "ui/ui.h"
 
 namespace {
 
 using tizmo_test::Pump;
 
-class TFMarco : public ui::Frame {
- public:
-  explicit TFMarco(ui::Component* AOwner);
-  ui::TimePicker& TimePicker1;
-  ui::Label& Label1;
-  ui::Button& BAbajo;
-  ui::Button& BDerecha;
-};
-
 inline constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
 
-inline const ui::ControlLayout kControlesMarco[] = {
-    {.kind = ui::Kind::Label,
-     .name = L"Label1",
-     .left = 77,
-     .top = 35,
-     .width = 37,
-     .height = 17,
-     .caption = L"Desde",
-     .font = &kSegoe},
-    {.kind = ui::Kind::TimePicker,
-     .name = L"TimePicker1",
-     .left = 77,
-     .top = 66,
-     .width = 100,
-     .height = 36,
-     .font = &kSegoe,
-     .tabOrder = 0},
-    {.kind = ui::Kind::Button,
-     .name = L"BAbajo",
-     .left = 227,
-     .top = 159,
-     .width = 80,
-     .height = 25,
-     .anchors = ui::akLeft | ui::akBottom,
-     .caption = L"Abajo",
-     .tabOrder = 1},
-    {.kind = ui::Kind::Button,
-     .name = L"BDerecha",
-     .left = 330,
-     .top = 10,
-     .width = 80,
-     .height = 25,
-     .anchors = ui::akRight | ui::akTop,
-     .caption = L"Derecha",
-     .tabOrder = 2},
+class TFMarco : public ui::Frame {
+ public:
+  explicit TFMarco(ui::Component* AOwner)
+      : ui::Frame(AOwner, {.width = 422,
+                           .height = 197,
+                           .align = ui::Align::Client,
+                           .alignWithMargins = true,
+                           .visible = false,
+                           .tabOrder = 0}) {}
+  ui::Label Label1{
+      *this,
+      {.left = 77, .top = 35, .width = 37, .height = 17, .caption = L"Desde", .font = &kSegoe}};
+  ui::TimePicker TimePicker1{
+      *this, {.left = 77, .top = 66, .width = 100, .height = 36, .font = &kSegoe, .tabOrder = 0}};
+  ui::Button BAbajo{*this,
+                    {.left = 227,
+                     .top = 159,
+                     .width = 80,
+                     .height = 25,
+                     .anchors = ui::akLeft | ui::akBottom,
+                     .caption = L"Abajo",
+                     .tabOrder = 1}};
+  ui::Button BDerecha{*this,
+                      {.left = 330,
+                       .top = 10,
+                       .width = 80,
+                       .height = 25,
+                       .anchors = ui::akRight | ui::akTop,
+                       .caption = L"Derecha",
+                       .tabOrder = 2}};
 };
-
-inline const ui::FrameLayout kLayoutMarco{.width = 422,
-                                          .height = 197,
-                                          .align = ui::Align::Client,
-                                          .alignWithMargins = true,
-                                          .visible = false,
-                                          .tabOrder = 0,
-                                          .controls = kControlesMarco};
-
-TFMarco::TFMarco(ui::Component* AOwner)
-    : ui::Frame(AOwner, kLayoutMarco),
-      TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
-      Label1(Find<ui::Label>(L"Label1")),
-      BAbajo(Find<ui::Button>(L"BAbajo")),
-      BDerecha(Find<ui::Button>(L"BDerecha")) {}
 
 class TFPrueba : public ui::Form {
  public:
-  explicit TFPrueba(ui::Component* AOwner);
+  explicit TFPrueba(ui::Component* AOwner)
+      : ui::Form(AOwner, {.caption = L"Prueba",
+                          .clientWidth = 427,
+                          .clientHeight = 180,
+                          .position = ui::Position::MainFormCenter,
+                          .onClose = ui::Bind<&TFPrueba::FormClose>(this)}) {}
   ~TFPrueba() override {
     if (freed) *freed = true;
   }
-  ui::Panel& Panel1;
-  ui::Image& Image1;
-  ui::Button& Button1;
+  ui::Panel Panel1{*this,
+                   {.left = 10, .top = 10, .width = 100, .height = 100, .bevel = ui::Bevel::None}};
+  ui::Image Image1{Panel1,
+                   {.left = 20,
+                    .top = 20,
+                    .width = 24,
+                    .height = 24,
+                    .picture = {ui::PictureFormat::Png, L"LUZ"},
+                    .onClick = ui::Bind<&TFPrueba::Image1Click>(this),
+                    .onDblClick = ui::Bind<&TFPrueba::Image1DblClick>(this)}};
+  ui::Button Button1{*this,
+                     {.left = 150,
+                      .top = 20,
+                      .width = 75,
+                      .height = 25,
+                      .caption = L"Falla",
+                      .onClick = ui::Bind<&TFPrueba::Button1Click>(this)}};
 
   void Image1Click(ui::Component&) { clicks.push_back("click"); }
   void Image1DblClick(ui::Component&) { clicks.push_back("dblclick"); }
@@ -108,47 +99,6 @@ class TFPrueba : public ui::Form {
   bool ownerEnabledAtClose = true;
   bool* freed = nullptr;
 };
-
-inline const ui::ControlLayout kControlesPrueba[] = {
-    {.kind = ui::Kind::Panel,
-     .name = L"Panel1",
-     .left = 10,
-     .top = 10,
-     .width = 100,
-     .height = 100,
-     .bevel = ui::Bevel::None},
-    {.kind = ui::Kind::Image,
-     .name = L"Image1",
-     .parent = L"Panel1",
-     .left = 20,
-     .top = 20,
-     .width = 24,
-     .height = 24,
-     .picture = {ui::PictureFormat::Png, L"LUZ"},
-     .onClick = &TFPrueba::Image1Click,
-     .onDblClick = &TFPrueba::Image1DblClick},
-    {.kind = ui::Kind::Button,
-     .name = L"Button1",
-     .left = 150,
-     .top = 20,
-     .width = 75,
-     .height = 25,
-     .caption = L"Falla",
-     .onClick = &TFPrueba::Button1Click},
-};
-
-inline const ui::FormLayout kLayoutPrueba{.caption = L"Prueba",
-                                          .clientWidth = 427,
-                                          .clientHeight = 180,
-                                          .position = ui::Position::MainFormCenter,
-                                          .onClose = &TFPrueba::FormClose,
-                                          .controls = kControlesPrueba};
-
-TFPrueba::TFPrueba(ui::Component* AOwner)
-    : ui::Form(AOwner, kLayoutPrueba),
-      Panel1(Find<ui::Panel>(L"Panel1")),
-      Image1(Find<ui::Image>(L"Image1")),
-      Button1(Find<ui::Button>(L"Button1")) {}
 
 TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
   TFPrueba form(&ui::App());
@@ -285,17 +235,13 @@ class UndrawableImageButton final : public ui::ImageButton {
 TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
   TFPrueba form(&ui::App());
-  auto& button = ui::CreateOwned<UndrawableImageButton>(
-      form, &form,
-      ui::ControlLayout{.kind = ui::Kind::ImageButton,
-                        .name = L"Image9",
-                        .left = 60,
-                        .top = 60,
-                        .width = 17,
-                        .height = 17,
-                        .caption = L"Ayuda",
-                        .picture = {ui::PictureFormat::Bmp, L"AYUDA"}});
-  form.LayOutChildren();
+  UndrawableImageButton button{form,
+                               {.left = 60,
+                                .top = 60,
+                                .width = 17,
+                                .height = 17,
+                                .caption = L"Ayuda",
+                                .picture = {ui::PictureFormat::Bmp, L"AYUDA"}}};
   form.Show();
   Pump();  // the first paints, the panel's included, fail and are reported
   ASSERT_TRUE(::IsWindow(button.Handle()));
