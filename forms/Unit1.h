@@ -94,7 +94,7 @@ class TFDaruzar : public ui::Form {
                       .tabOrder = 1,
                       .cancel = true,
                       .onClick = ui::Bind<&TFDaruzar::Button2Click>(this)}};
-  ui::Image Image2{Panel2,
+  ui::Image Image2{Image1,
                    {.left = 54,
                     .top = 30,
                     .width = 24,
@@ -103,7 +103,7 @@ class TFDaruzar : public ui::Form {
                     .autoSize = true,
                     .picture = kLuz,
                     .transparent = true}};
-  ui::Image Image3{Panel2,
+  ui::Image Image3{Image1,
                    {.left = 102,
                     .top = 30,
                     .width = 24,

@@ -7,8 +7,8 @@
 
 namespace ui {
 
-void Control::PlaceInParent() {
-  if (parent_) parent_->PlaceNewChild(*this);
+void WinControl::PlaceInParent() {
+  if (Container* parent = Parent()) parent->PlaceNewChild(*this);
 }
 
 void Control::Join() {
@@ -61,15 +61,9 @@ const FontSpec& Control::Font() const noexcept {
   return parent_ ? parent_->Font() : kDefault;
 }
 
-void Control::Invalidate() {
-  if (parent_) parent_->InvalidateArea(pixels_);
-}
-
 void Control::Click() {
   if (OnClick) OnClick(*this);
 }
-
-void Control::Draw(HDC) {}
 
 void Control::Place(const RECT& pixels) {
   if (::EqualRect(&pixels, &pixels_)) return;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "ui/back_buffer.h"
 #include "ui/error.h"
-#include "ui/graphics.h"
 #include "ui/png_decoder.h"
 
 namespace ui {

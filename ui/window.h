@@ -2,14 +2,12 @@
 //
 // Control: something with a place in a parent container, 96-DPI bounds, visibility, enabled
 //   state, caption, font, cursor, hint and click events, read from the description of its kind.
-//   Windowless controls (images) are painted by their parent; windowed ones are real child
-//   windows, created as soon as their parent's window is there.
-// WinControl: a control that is a real child window.
-// Container: our own window class, shared by panels, frames and forms: it paints its background,
-//   bevel and caption and then the children it paints in z-order into one back buffer (WM_PAINT,
-//   WM_PRINTCLIENT and its owner-drawn children's WM_DRAWITEM take the same path), gives them mouse
-//   clicks, cursors and hints, passes WM_COMMAND/WM_NOTIFY on to the child control that sent them,
-//   and runs the timers put on it.
+// WinControl: a control that is a real child window, created as soon as its parent's window is
+//   there, and painted by itself.
+// Container: our own window class, shared by panels, frames and forms: it paints its own
+//   background, bevel and caption through one back buffer (WM_PAINT and WM_PRINTCLIENT take the
+//   same path) and none of its children's pixels, passes WM_COMMAND/WM_NOTIFY on to the child
+//   control that sent them, and runs the timers put on it.
 #pragma once
 
 #include <windows.h>
@@ -63,8 +61,8 @@ class Control : public Component {
   const std::wstring& Hint() const noexcept { return hint_; }
   bool ShowHint() const noexcept { return showHint_; }
 
-  // Repaints the control (for a windowless one: its part of the parent).
-  virtual void Invalidate();
+  // Repaints the control.
+  virtual void Invalidate() {}
 
   // What a user's click does: runs OnClick.
   void Click();
@@ -73,12 +71,6 @@ class Control : public Component {
   NotifyEvent OnDblClick;
 
   // What the parent container asks of its children.
-  virtual bool Windowed() const noexcept { return false; }
-  // The parent paints this control's pixels in z-order with its own (windowless controls, and
-  // windows that ask their parent to paint them).
-  virtual bool PaintedByParent() const noexcept { return !Windowed(); }
-  // Controls painted by their parent draw themselves here, onto its back buffer, at BoundsRect().
-  virtual void Draw(HDC dc);
   // Called when the parent's window exists (or has changed DPI or size): place the control there.
   virtual void Place(const RECT& pixels);
   // Where the control goes in a parent whose client area is `client` (pixels) and was designed at
@@ -123,10 +115,6 @@ class Control : public Component {
   void SetOwnFont(const FontSpec* font) noexcept { font_ = font; }
   // Moves the control into `parent`, above the children there.
   void MoveTo(Container& parent);
-  // Places the control, and creates its window, now if its parent's window is there and does not
-  // wait to be shown; else the parent does it later. Each kind calls it at the end of its
-  // constructor.
-  void PlaceInParent();
 
  private:
   void Join();
@@ -156,7 +144,6 @@ class WinControl : public Control {
   void Invalidate() override;
 
   // What the parent container asks of its windowed children.
-  bool Windowed() const noexcept override { return true; }
   void Place(const RECT& pixels) override;
   void FontChanged() override;
   // Creates the window in `parent` at `pixels`: CreateHandle, then font and state.
@@ -168,8 +155,6 @@ class WinControl : public Control {
     (void)header;
     return 0;
   }
-  // A WM_DRAWITEM request for this owner-drawn control's window.
-  virtual void DrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
   // The window has been destroyed with its parent: forget the handle.
   virtual void HandleDestroyed() { hwnd_ = nullptr; }
 
@@ -178,6 +163,10 @@ class WinControl : public Control {
   WinControl(Component* owner, Container* parent, const Desc& d) : Control(owner, parent, d) {
     if constexpr (requires { d.tabOrder; }) tabOrder_ = d.tabOrder;
   }
+  // Places the control and creates its window now if its parent's window is there and does not
+  // wait to be shown; else the parent does it later. Each kind calls it at the end of its
+  // constructor.
+  void PlaceInParent();
   // Creates the window as a child of `parent` at `pixels`; the parent sets the font afterwards.
   virtual HWND CreateHandle(HWND parent, const RECT& pixels) = 0;
   void CaptionChanged() override;
@@ -201,7 +190,7 @@ class Container : public WinControl {
   // The colour painted behind the children: its own or its parent's.
   Color BackgroundColor() const noexcept;
   UINT Dpi() const noexcept { return dpi_; }
-  // The tooltip control that shows the hints of the windowless controls inside: the form's.
+  // The tooltip control that shows the hints of the controls inside: the form's.
   virtual HWND Tooltip() const noexcept;
   // Our container whose window is `hwnd` (a window of our class in this module), or nullptr.
   static Container* FromHandle(HWND hwnd) noexcept;
@@ -212,14 +201,8 @@ class Container : public WinControl {
   // Places every child for the current DPI and client size, creating their windows on first use.
   void LayOutChildren();
   // Places `child`, a new child, and creates its window, if this container's window is there and
-  // does not wait to be shown: a window goes in tab order among those already there.
-  void PlaceNewChild(Control& child);
-  // Paints what this container shows at `area` (its client pixels) into `dc`, whose origin is the
-  // area's top-left corner: how a child window that its parent paints gets its pixels.
-  void PaintArea(HDC dc, const RECT& area);
-  // Marks `area` (client pixels) for repainting where it is seen: in the child windows that show
-  // this container's painting there, and in this window itself only where no such child covers it.
-  void InvalidateArea(const RECT& area);
+  // does not wait to be shown: in tab order among the windows already there.
+  void PlaceNewChild(WinControl& child);
 
   // Something that runs on this window's timers (WM_TIMER with the id AddTimer gives it).
   class TimerClient {
@@ -253,7 +236,7 @@ class Container : public WinControl {
 
   // Messages for this window. Derived classes handle what they need and pass the rest on.
   virtual LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
-  // The one paint path: background, bevel, caption, then the windowless children.
+  // The one paint path: background, bevel, caption.
   virtual void Paint(HDC dc, const RECT& client);
 
   // The DPI changed (or is known for the first time): recompute, re-font, re-lay, repaint.
@@ -273,11 +256,6 @@ class Container : public WinControl {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   WinControl* ChildFromHandle(HWND hwnd) const;
-  Control* WindowlessAt(POINT pt) const;
-  bool SetChildCursor();
-  LRESULT Mouse(UINT msg, LPARAM lparam);
-  void UpdateHints();
-  void PaintBuffered();
 
   std::vector<Control*> children_;
   std::vector<std::pair<UINT_PTR, TimerClient*>> timers_;
@@ -286,8 +264,6 @@ class Container : public WinControl {
   TextAlign alignment_ = TextAlign::Center;
   Bevel bevel_ = Bevel::None;
   UINT dpi_ = 96;
-  Control* pressed_ = nullptr;          // windowless child under a pressed left button
-  std::vector<const Control*> hinted_;  // windowless children registered with the tooltip
 };
 
 }  // namespace ui

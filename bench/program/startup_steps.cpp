@@ -24,9 +24,9 @@
 #include "step_recorder.h"
 #include "ui/application.h"
 #include "ui/dpi.h"
-#include "ui/image.h"
 #include "ui/image_button.h"
 #include "ui/picture.h"
+#include "ui/picture_view.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The widget layer on a small form and frame of its own: anchors and margins, clicks on windowless
-// controls, the time picker's value, modal display, caFree, and exceptions in handlers.
+// The widget layer on a small form and frame of its own: anchors and margins, clicks through a
+// picture over an image button, the time picker's value, modal display, caFree, and exceptions in
+// handlers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -67,14 +68,23 @@ class TFPrueba : public ui::Form {
   }
   ui::Panel Panel1{*this,
                    {.left = 10, .top = 10, .width = 100, .height = 100, .bevel = ui::Bevel::None}};
-  ui::Image Image1{Panel1,
+  ui::ImageButton Image1{Panel1,
+                         {.left = 10,
+                          .top = 10,
+                          .width = 60,
+                          .height = 60,
+                          .caption = L"Imagen",
+                          .picture = {ui::PictureFormat::Png, L"MASCOTA"},
+                          .proportional = true,
+                          .onClick = ui::Bind<&TFPrueba::Image1Click>(this),
+                          .onDblClick = ui::Bind<&TFPrueba::Image1DblClick>(this)}};
+  ui::Image Image2{Image1,
                    {.left = 20,
                     .top = 20,
                     .width = 24,
                     .height = 24,
                     .picture = {ui::PictureFormat::Png, L"LUZ"},
-                    .onClick = ui::Bind<&TFPrueba::Image1Click>(this),
-                    .onDblClick = ui::Bind<&TFPrueba::Image1DblClick>(this)}};
+                    .transparent = true}};
   ui::Button Button1{*this,
                      {.left = 150,
                       .top = 20,
@@ -169,25 +179,39 @@ TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
   EXPECT_NEAR(picker.Time() * 86400.0, 22 * 3600 + 45.5, 1e-6);
 }
 
-TEST(WindowlessTest, ClicksAndDoubleClicksReachTheImageUnderTheMouse) {
+// A picture over an image button has no window: the mouse over it is over the button, and
+// showing or hiding it repaints the button's window there and nothing else.
+TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies) {
   TFPrueba form(&ui::App());
   form.Show();
-  const RECT r = form.Image1.BoundsRect();
-  const LPARAM inside = MAKELPARAM(r.left + 2, r.top + 2);
-  const LPARAM outside = MAKELPARAM(r.right + 5, r.bottom + 5);
-  HWND panel = form.Panel1.Handle();
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
-  ::SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);  // pressed here,
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);            // released elsewhere: no click
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, outside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);
-  form.Image1.Hide();  // hidden controls take no clicks
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
+  Pump();
+  HWND button = form.Image1.Handle();
+  const RECT at = form.Image1.BoundsRect();
+  const RECT r = form.Image2.BoundsRect();
+  const POINT inPanel{r.left + 2, r.top + 2};
+  EXPECT_EQ(::ChildWindowFromPoint(form.Panel1.Handle(), inPanel), button);
+  const LPARAM inside = MAKELPARAM(r.left - at.left + 2, r.top - at.top + 2);
+  const LPARAM outside = MAKELPARAM(at.right - at.left + 5, at.bottom - at.top + 5);
+  ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+  ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);  // pressed here,
+  ::SendMessageW(button, WM_LBUTTONUP, 0, outside);            // released elsewhere: no click
   EXPECT_EQ(form.clicks, (std::vector<std::string>{"click", "dblclick"}));
+
+  Pump();
+  form.Image2.Hide();
+  RECT update{};
+  ASSERT_TRUE(::GetUpdateRect(button, &update, FALSE));
+  RECT expected = r;
+  ::OffsetRect(&expected, -at.left, -at.top);
+  EXPECT_TRUE(::EqualRect(&update, &expected));
+  EXPECT_FALSE(::GetUpdateRect(form.Panel1.Handle(), nullptr, FALSE));
+  EXPECT_FALSE(::GetUpdateRect(form.Handle(), nullptr, FALSE));
+  form.Image2.Hide();  // no change, nothing to repaint
+  Pump();
+  EXPECT_FALSE(::GetUpdateRect(button, nullptr, FALSE));
 }
 
 TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
@@ -227,7 +251,9 @@ TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
 class UndrawableImageButton final : public ui::ImageButton {
  public:
   using ui::ImageButton::ImageButton;
-  void Draw(HDC) override { throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY); }
+  void Paint(HDC, const RECT&) override {
+    throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY);
+  }
 };
 
 // The image button paints in its own window procedure, which the system calls: an exception there
@@ -243,7 +269,7 @@ TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesO
                                 .caption = L"Ayuda",
                                 .picture = {ui::PictureFormat::Bmp, L"AYUDA"}}};
   form.Show();
-  Pump();  // the first paints, the panel's included, fail and are reported
+  Pump();  // the first paints fail and are reported
   ASSERT_TRUE(::IsWindow(button.Handle()));
   const size_t before = boxes.Shown().size();
 

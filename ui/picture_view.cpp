@@ -1,18 +1,10 @@
-#include "ui/image.h"
+#include "ui/picture_view.h"
 
 #include <algorithm>
 
 #include "ui/dpi.h"
 
 namespace ui {
-
-ImageDesc SizedToPicture(ImageDesc desc, const Picture* picture) {
-  if (desc.autoSize && picture) {
-    desc.width = picture->Width();
-    desc.height = picture->Height();
-  }
-  return desc;
-}
 
 PictureView::PictureView(const PictureSource& source, bool proportional, bool transparent)
     : picture_(Picture::Load(source)),
@@ -51,13 +43,6 @@ void PictureView::Draw(HDC dc, const RECT& bounds, UINT dpi) const {
   ::IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
   picture_->Scaled(w, h, colorKeyed_).Draw(dc, r.left, r.top);
   ::RestoreDC(dc, saved);
-}
-
-Image::Image(Container& parent, const ImageDesc& desc) : Image(parent, desc, PictureView(desc)) {}
-
-Image::Image(Container& parent, const ImageDesc& desc, PictureView view)
-    : Control(nullptr, &parent, SizedToPicture(desc, view.Get())), view_(std::move(view)) {
-  PlaceInParent();
 }
 
 }  // namespace ui
