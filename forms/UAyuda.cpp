@@ -1,7 +1,5 @@
 #include "forms/UAyuda.h"
 
-#include "forms/UAyuda.layout.h"
-
 namespace uayuda {
 
 const std::wstring_view kTextoAyuda =
@@ -16,7 +14,6 @@ const std::wstring_view kTextoAyuda =
 
 }  // namespace uayuda
 
-TFAyuda::TFAyuda(ui::Component* AOwner)
-    : ui::Form(AOwner, uayuda_layout::kFormulario), Label1(Find<ui::Label>(L"Label1")) {
+TFAyuda::TFAyuda(ui::Component* AOwner) : ui::Form(AOwner, Formulario()) {
   Label1.SetCaption(uayuda::kTextoAyuda);
 }

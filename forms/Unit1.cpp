@@ -7,7 +7,6 @@
 
 #include "engine/win32_platform.h"
 #include "forms/UAyuda.h"
-#include "forms/Unit1.layout.h"
 #include "forms/opciones.h"
 
 TFDaruzar* FDaruzar = nullptr;
@@ -22,17 +21,7 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 
 TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
                      settings::RegistrySchedule guardado)
-    : ui::Form(AOwner, unit1_layout::kFormulario),
-      Panel1(Find<ui::Panel>(L"Panel1")),
-      Panel2(Find<ui::Panel>(L"Panel2")),
-      Image1(Find<ui::ImageButton>(L"Image1")),
-      Panel3(Find<ui::Panel>(L"Panel3")),
-      Button1(Find<ui::Button>(L"Button1")),
-      Button2(Find<ui::Button>(L"Button2")),
-      Image2(Find<ui::Image>(L"Image2")),
-      Image3(Find<ui::Image>(L"Image3")),
-      Image4(Find<ui::ImageButton>(L"Image4")),
-      Timer1(Find<ui::Timer>(L"Timer1")),
+    : ui::Form(AOwner, Formulario(*this)),
       FGuardado(std::move(guardado)),
       FEstado([this, makeWorker = std::move(makeWorker)](
                   std::atomic<bool>& running) { return makeWorker(running, Handle()); },

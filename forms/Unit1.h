@@ -36,16 +36,113 @@ class TFDaruzar : public ui::Form {
                      settings::RegistrySchedule guardado = settings::RegistrySchedule());
   ~TFDaruzar() override;
 
-  ui::Panel& Panel1;
-  ui::Panel& Panel2;
-  ui::ImageButton& Image1;
-  ui::Panel& Panel3;
-  ui::Button& Button1;
-  ui::Button& Button2;
-  ui::Image& Image2;
-  ui::Image& Image3;
-  ui::ImageButton& Image4;
-  ui::Timer& Timer1;
+  static constexpr ui::FontSpec kSegoeAnsiNatural{.name = L"Segoe UI",
+                                                  .height = -13,
+                                                  .charset = ui::Charset::Ansi,
+                                                  .quality = ui::FontQuality::ClearTypeNatural};
+  static constexpr ui::FontSpec kSegoeAnsi{
+      .name = L"Segoe UI", .height = -13, .charset = ui::Charset::Ansi};
+  static constexpr ui::PictureSource kMascota{ui::PictureFormat::Png, L"MASCOTA"};
+  static constexpr ui::PictureSource kLuz{ui::PictureFormat::Png, L"LUZ"};
+  static constexpr ui::PictureSource kAyuda{ui::PictureFormat::Bmp, L"AYUDA"};
+
+  // The window's table: the window, then its controls in z-order (later ones lie over earlier
+  // ones). Values in pixels at 96 DPI.
+  static ui::FormDesc Formulario(TFDaruzar& self) {
+    return {.caption = L"Tizmo Vorneo",
+            .clientWidth = 427,
+            .clientHeight = 180,
+            .position = ui::Position::Designed,
+            .left = 467,
+            .top = 269,
+            .borderStyle = ui::BorderStyle::Single,
+            .borderIcons = ui::biSystemMenu | ui::biMinimize,
+            .color = ui::Color::BtnFace,
+            .font = {.name = L"Tahoma", .height = -11},
+            .onClose = ui::Bind<&TFDaruzar::FormClose>(&self),
+            .onHelp = ui::Bind<&TFDaruzar::Image4Click>(&self)};
+  }
+  ui::Panel Panel1{*this,
+                   {.left = 182,
+                    .top = 14,
+                    .width = 239,
+                    .height = 73,
+                    .caption = L"Tizmo inactivo",
+                    .font = &kSegoeAnsiNatural,
+                    .color = ui::Color::White,
+                    .alignment = ui::TextAlign::Center,
+                    .tabOrder = 2}};
+  ui::Panel Panel2{*this, {.left = 5, .top = 6, .width = 169, .height = 169, .tabOrder = 1}};
+  ui::ImageButton Image1{Panel2,
+                         {.left = 1,
+                          .top = 1,
+                          .width = 167,
+                          .height = 167,
+                          .caption = L"Horario",
+                          .picture = kMascota,
+                          .proportional = true,
+                          .transparent = true,
+                          .onDblClick = ui::Bind<&TFDaruzar::Image1DblClick>(this)}};
+  ui::Panel Panel3{*this,
+                   {.left = 182,
+                    .top = 97,
+                    .width = 239,
+                    .height = 73,
+                    .color = ui::Color::White,
+                    .tabOrder = 0}};
+  ui::Button Button1{Panel3,
+                     {.left = 33,
+                      .top = 25,
+                      .width = 75,
+                      .height = 25,
+                      .caption = L"Activar",
+                      .font = &kSegoeAnsi,
+                      .enabled = true,
+                      .tabOrder = 0,
+                      .onClick = ui::Bind<&TFDaruzar::Button1Click>(this)}};
+  ui::Button Button2{Panel3,
+                     {.left = 130,
+                      .top = 25,
+                      .width = 75,
+                      .height = 25,
+                      .caption = L"Desactivar",
+                      .font = &kSegoeAnsiNatural,
+                      .enabled = false,
+                      .tabOrder = 1,
+                      .cancel = true,
+                      .onClick = ui::Bind<&TFDaruzar::Button2Click>(this)}};
+  ui::Image Image2{Image1,
+                   {.left = 54,
+                    .top = 30,
+                    .width = 24,
+                    .height = 24,
+                    .visible = false,
+                    .autoSize = true,
+                    .picture = kLuz,
+                    .transparent = true}};
+  ui::Image Image3{Image1,
+                   {.left = 102,
+                    .top = 30,
+                    .width = 24,
+                    .height = 24,
+                    .visible = false,
+                    .autoSize = true,
+                    .picture = kLuz,
+                    .transparent = true}};
+  ui::ImageButton Image4{Panel1,
+                         {.left = 216,
+                          .top = 3,
+                          .width = 17,
+                          .height = 17,
+                          .caption = L"Ayuda",
+                          .picture = kAyuda,
+                          .cursor = ui::Cursor::Help,
+                          .hint = L"Ayuda",
+                          .showHint = true,
+                          .onClick = ui::Bind<&TFDaruzar::Image4Click>(this)}};
+  ui::Timer Timer1{
+      *this,
+      {.enabled = true, .interval = 1000, .onTimer = ui::Bind<&TFDaruzar::Timer1Timer>(this)}};
 
   void Button1Click(ui::Component& Sender);
   void Button2Click(ui::Component& Sender);

@@ -6,8 +6,10 @@
 
 namespace ui {
 
-Button::Button(Component* owner, Container* parent, const ControlLayout& desc)
-    : WinControl(owner, parent, desc), cancel_(desc.cancel), wordWrap_(desc.wordWrap) {}
+Button::Button(Container& parent, const ButtonDesc& desc)
+    : WinControl(nullptr, &parent, desc), cancel_(desc.cancel), wordWrap_(desc.wordWrap) {
+  PlaceInParent();
+}
 
 HWND Button::CreateHandle(HWND parent, const RECT& pixels) {
   DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON;

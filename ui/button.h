@@ -2,13 +2,31 @@
 // form (also when no control has the focus).
 #pragma once
 
+#include "ui/graphics.h"
+#include "ui/layout.h"
 #include "ui/window.h"
 
 namespace ui {
 
+struct ButtonDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  Anchors anchors = akDefault;
+  const wchar_t* caption = L"";
+  const FontSpec* font = nullptr;  // nullptr: the parent's font
+  bool visible = true;
+  bool enabled = true;
+  int tabOrder = -1;      // -1: after those with an order, in declaration order
+  bool cancel = false;    // Esc presses it
+  bool wordWrap = false;  // the caption may wrap
+  NotifyEvent onClick{};
+};
+
 class Button : public WinControl {
  public:
-  Button(Component* owner, Container* parent, const ControlLayout& desc);
+  Button(Container& parent, const ButtonDesc& desc);
   bool Cancel() const noexcept { return cancel_; }
 
  protected:

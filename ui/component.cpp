@@ -18,11 +18,4 @@ std::unique_ptr<Component> Component::Disown(const Component& child) {
   return result;
 }
 
-Component* Component::FindOwned(std::wstring_view name) const noexcept {
-  for (const std::unique_ptr<Component>& c : owned_) {
-    if (c->Name() == name) return c.get();
-  }
-  return nullptr;
-}
-
 }  // namespace ui

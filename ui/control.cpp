@@ -7,22 +7,11 @@
 
 namespace ui {
 
-Control::Control(Component* owner, Container* parent, const ControlLayout& desc)
-    : Component(owner),
-      parent_(parent),
-      caption_(desc.caption ? desc.caption : L""),
-      left_(desc.left),
-      top_(desc.top),
-      width_(desc.width),
-      height_(desc.height),
-      anchors_(desc.anchors),
-      visible_(desc.visible),
-      enabled_(desc.enabled),
-      font_(desc.font),
-      cursor_(desc.cursor),
-      hint_(desc.hint ? desc.hint : L""),
-      showHint_(desc.showHint) {
-  SetName(desc.name ? desc.name : L"");
+void WinControl::PlaceInParent() {
+  if (Container* parent = Parent()) parent->PlaceNewChild(*this);
+}
+
+void Control::Join() {
   if (parent_) parent_->AddChild(*this);
 }
 
@@ -72,15 +61,9 @@ const FontSpec& Control::Font() const noexcept {
   return parent_ ? parent_->Font() : kDefault;
 }
 
-void Control::Invalidate() {
-  if (parent_) parent_->InvalidateArea(pixels_);
-}
-
 void Control::Click() {
   if (OnClick) OnClick(*this);
 }
-
-void Control::Draw(HDC) {}
 
 void Control::Place(const RECT& pixels) {
   if (::EqualRect(&pixels, &pixels_)) return;
@@ -119,9 +102,6 @@ RECT Control::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
 void Control::VisibleChanged() {
   Invalidate();
 }
-
-WinControl::WinControl(Component* owner, Container* parent, const ControlLayout& desc)
-    : Control(owner, parent, desc), tabOrder_(desc.tabOrder) {}
 
 WinControl::~WinControl() {
   if (hwnd_) ::DestroyWindow(std::exchange(hwnd_, nullptr));

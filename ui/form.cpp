@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "ui/builder.h"
 #include "ui/button.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
@@ -18,13 +17,23 @@ namespace {
 
 constexpr LPARAM kKeyWasDown = 1 << 30;  // WM_KEYDOWN: an auto-repeat of a key held down
 
-ControlLayout AsControl(const FormLayout& layout) {
-  return ControlLayout{.width = layout.clientWidth,
-                       .height = layout.clientHeight,
-                       .caption = layout.caption,
-                       .color = layout.color,
-                       .bevel = Bevel::None,
-                       .visible = false};  // shown by Run or ShowModal
+// What the window base reads of a form: its client size, caption and colour; hidden until Run or
+// ShowModal shows it.
+struct AsContainer {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  const wchar_t* caption = L"";
+  Color color = Color::BtnFace;
+  bool visible = false;
+};
+
+AsContainer Read(const FormDesc& desc) {
+  return {.width = desc.clientWidth,
+          .height = desc.clientHeight,
+          .caption = desc.caption,
+          .color = desc.color};
 }
 
 Button* FindCancelButton(const Container& container) {
@@ -39,13 +48,12 @@ Button* FindCancelButton(const Container& container) {
 
 }  // namespace
 
-Form::Form(Component* owner, const FormLayout& layout)
-    : Container(owner, nullptr, AsControl(layout)),
-      OnClose(layout.onClose.Bind(*this)),
-      OnHelp(layout.onHelp.Bind(*this)),
-      layout_(layout) {
-  SetOwnFont(&layout_.font);
-  BuildControls(*this, layout_.controls);
+Form::Form(Component* owner, const FormDesc& desc)
+    : Container(owner, nullptr, Read(desc)),
+      OnClose(desc.onClose),
+      OnHelp(desc.onHelp),
+      desc_(desc) {
+  SetOwnFont(&desc_.font);
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a
   // monitor of another DPI it is resized before anyone sees it.
@@ -54,7 +62,7 @@ Form::Form(Component* owner, const FormLayout& layout)
   const RECT wr = WindowRect(guess);
   HWND ownerWindow = nullptr;
   if (auto* ownerForm = dynamic_cast<Form*>(owner)) ownerWindow = ownerForm->Handle();
-  HWND hwnd = CreateContainerWindow(ExStyle(), Style(), ownerWindow, wr, layout_.caption);
+  HWND hwnd = CreateContainerWindow(ExStyle(), Style(), ownerWindow, wr, desc_.caption);
   const UINT dpi = WindowDpi(hwnd);
   if (dpi != guess) {
     ApplyDpi(dpi);
@@ -91,20 +99,20 @@ Form* Form::FromWindow(HWND hwnd) noexcept {
 }
 DWORD Form::Style() const noexcept {
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-  if (layout_.borderStyle == BorderStyle::ToolWindow) return style | WS_SYSMENU;
-  if (layout_.borderIcons & biSystemMenu) style |= WS_SYSMENU;
-  if (layout_.borderIcons & biMinimize) style |= WS_MINIMIZEBOX;
+  if (desc_.borderStyle == BorderStyle::ToolWindow) return style | WS_SYSMENU;
+  if (desc_.borderIcons & biSystemMenu) style |= WS_SYSMENU;
+  if (desc_.borderIcons & biMinimize) style |= WS_MINIMIZEBOX;
   return style;
 }
 
 DWORD Form::ExStyle() const noexcept {
   DWORD ex = WS_EX_CONTROLPARENT;
-  if (layout_.borderStyle == BorderStyle::ToolWindow) ex |= WS_EX_TOOLWINDOW;
+  if (desc_.borderStyle == BorderStyle::ToolWindow) ex |= WS_EX_TOOLWINDOW;
   return ex;
 }
 
 SIZE Form::DesignedClientSize() const noexcept {
-  return SIZE{layout_.clientWidth, layout_.clientHeight};
+  return SIZE{desc_.clientWidth, desc_.clientHeight};
 }
 
 HWND Form::CreateHandle(HWND, const RECT&) {
@@ -113,12 +121,12 @@ HWND Form::CreateHandle(HWND, const RECT&) {
 }
 
 RECT Form::WindowRect(UINT dpi) const {
-  RECT r{0, 0, Scale(layout_.clientWidth, dpi), Scale(layout_.clientHeight, dpi)};
+  RECT r{0, 0, Scale(desc_.clientWidth, dpi), Scale(desc_.clientHeight, dpi)};
   AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
-  POINT at{layout_.left, layout_.top};
-  if (layout_.position != Position::Designed) {
+  POINT at{desc_.left, desc_.top};
+  if (desc_.position != Position::Designed) {
     RECT around{};
     const Form* main = Main();
     const auto* ownerForm = dynamic_cast<const Form*>(Owner());
@@ -140,15 +148,15 @@ void Form::FitClient(UINT dpi) {
   RECT client, window;
   ::GetClientRect(hwnd, &client);
   ::GetWindowRect(hwnd, &window);
-  const int dx = Scale(layout_.clientWidth, dpi) - client.right;
-  const int dy = Scale(layout_.clientHeight, dpi) - client.bottom;
+  const int dx = Scale(desc_.clientWidth, dpi) - client.right;
+  const int dy = Scale(desc_.clientHeight, dpi) - client.bottom;
   if (dx == 0 && dy == 0) return;
   ::SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + dx,
                  window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetIcons() {
-  if (layout_.borderStyle == BorderStyle::ToolWindow) return;
+  if (desc_.borderStyle == BorderStyle::ToolWindow) return;
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   if (!::FindResourceW(instance, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */)) return;
   const UINT dpi = Dpi();
@@ -179,7 +187,7 @@ void Form::VisibleChanged() {
   if (first) {
     placed_ = true;
     // Centred placement is worked out now, against where the main form is at this moment.
-    if (layout_.position != Position::Designed) {
+    if (desc_.position != Position::Designed) {
       const RECT r = WindowRect(Dpi());
       ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -309,7 +317,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_GETDPISCALEDSIZE: {
       // Keep the client area exactly at its designed size for the new DPI.
       const UINT dpi = static_cast<UINT>(wparam);
-      RECT r{0, 0, Scale(layout_.clientWidth, dpi), Scale(layout_.clientHeight, dpi)};
+      RECT r{0, 0, Scale(desc_.clientWidth, dpi), Scale(desc_.clientHeight, dpi)};
       AdjustWindowRectForDpi(r, Style(), ExStyle(), dpi);
       auto* size = reinterpret_cast<SIZE*>(lparam);
       size->cx = r.right - r.left;

@@ -1,15 +1,12 @@
-// A top-level window built from a FormLayout: caption, client size at 96 DPI (kept at every DPI),
+// A top-level window made from a FormDesc: caption, client size at 96 DPI (kept at every DPI),
 // placement, border, colour, font, close event with close actions, and modal display; and the
-// message loop's one step, which the application and modal display share.
-//
-//   class TFAyuda : public ui::Form {
-//    public:
-//     explicit TFAyuda(ui::Component* AOwner);  // : ui::Form(AOwner, kLayout), Label1(Find…)
-//   };
+// message loop's one step, which the application and modal display share. Its controls are
+// members of the derived class (see ui/README.md).
 #pragma once
 
 #include <windows.h>
 
+#include "ui/graphics.h"
 #include "ui/handle.h"
 #include "ui/layout.h"
 #include "ui/window.h"
@@ -18,18 +15,36 @@ namespace ui {
 
 class Button;
 
+enum class Position { Designed, MainFormCenter };
+enum class BorderStyle { Single, ToolWindow };  // neither is resizable
+enum BorderIcons : unsigned { biSystemMenu = 1, biMinimize = 2 };
+
+struct FormDesc {
+  const wchar_t* caption = L"";
+  int clientWidth = 0;
+  int clientHeight = 0;
+  Position position = Position::Designed;
+  int left = 0;  // screen position for Position::Designed
+  int top = 0;
+  BorderStyle borderStyle = BorderStyle::Single;
+  unsigned borderIcons = biSystemMenu | biMinimize;
+  Color color = Color::BtnFace;
+  FontSpec font{};
+  CloseEvent onClose{};
+  NotifyEvent onHelp{};  // F1 anywhere in the form
+};
+
 enum ModalResult : int { mrNone = 0, mrCancel = IDCANCEL };
 
 class Form : public Container {
  public:
-  // Builds the window (hidden) and its controls from `layout`, whose handlers are members of the
-  // derived class. The layout is copied; what it points to (its controls, fonts) must outlive the
-  // form, as the layout tables do.
-  Form(Component* owner, const FormLayout& layout);
+  // Makes the window (hidden) as `desc` says; the derived class's members, its controls, get their
+  // windows as they are constructed. The description is copied.
+  Form(Component* owner, const FormDesc& desc);
   ~Form() override;
 
   // Show()/Hide() (from Control) show and hide the window; the first showing places it as the
-  // layout says and activates it.
+  // description says and activates it.
 
   // Asks to close, as the close box does: runs OnClose and carries out its action. While a modal
   // display runs (and this form is not it), the display is ended first and this form closes once
@@ -39,7 +54,7 @@ class Form : public Container {
   // re-enabled. Returns mrCancel.
   int ShowModal();
 
-  // The button that Esc presses, if the layout has one.
+  // The button that Esc presses, if the form has one.
   Button* CancelButton() const noexcept;
 
   // Keyboard handling for a message bound for this form or one of its controls: Esc presses the
@@ -83,7 +98,7 @@ class Form : public Container {
   CloseAction ModalLoop();
   void Carry(CloseAction action);
 
-  FormLayout layout_;
+  FormDesc desc_;
   int modalResult_ = mrNone;
   bool modal_ = false;
   bool placed_ = false;

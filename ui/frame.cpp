@@ -2,30 +2,11 @@
 
 #include <utility>
 
-#include "ui/builder.h"
 #include "ui/dpi.h"
 
 namespace ui {
-namespace {
-
-ControlLayout AsControl(const FrameLayout& layout) {
-  return ControlLayout{.left = layout.left,
-                       .top = layout.top,
-                       .width = layout.width,
-                       .height = layout.height,
-                       .font = layout.font,
-                       .color = layout.color,
-                       .bevel = Bevel::None,
-                       .visible = layout.visible,
-                       .tabOrder = layout.tabOrder};
-}
-
-}  // namespace
-
-Frame::Frame(Component* owner, const FrameLayout& layout)
-    : Container(owner, nullptr, AsControl(layout)), layout_(layout) {
-  BuildControls(*this, layout_.controls);
-}
+Frame::Frame(Component* owner, const FrameDesc& desc)
+    : Container(owner, nullptr, desc), desc_(desc) {}
 
 void Frame::SetParent(Container& parent) {
   if (Parent() == &parent) return;
@@ -49,13 +30,13 @@ HWND Frame::CreateHandle(HWND parent, const RECT& pixels) {
 }
 
 RECT Frame::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
-  if (layout_.align != Align::Client) return Container::Arrange(client, designed, dpi);
+  if (desc_.align != Align::Client) return Container::Arrange(client, designed, dpi);
   RECT r = client;
-  if (layout_.alignWithMargins) {
-    r.left += Scale(layout_.margins.left, dpi);
-    r.top += Scale(layout_.margins.top, dpi);
-    r.right -= Scale(layout_.margins.right, dpi);
-    r.bottom -= Scale(layout_.margins.bottom, dpi);
+  if (desc_.alignWithMargins) {
+    r.left += Scale(desc_.margins.left, dpi);
+    r.top += Scale(desc_.margins.top, dpi);
+    r.right -= Scale(desc_.margins.right, dpi);
+    r.bottom -= Scale(desc_.margins.bottom, dpi);
   }
   return r;
 }
@@ -86,7 +67,7 @@ void Frame::VisibleChanged() {
 }
 
 SIZE Frame::DesignedClientSize() const noexcept {
-  return SIZE{layout_.width, layout_.height};
+  return SIZE{desc_.width, desc_.height};
 }
 
 }  // namespace ui

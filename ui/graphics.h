@@ -17,11 +17,6 @@ COLORREF ToColorRef(Color color);
 // A brush of that colour. Owned by the layer (system or cached brushes): never delete it.
 HBRUSH BrushFor(Color color);
 
-// A 32-bit top-down DIB section of width × height; `bits` receives its pixels. Unlike a bitmap
-// compatible with a window's DC, making one needs nothing from the display driver, which on some
-// systems is a round trip to the display server. Throws ui::Error.
-UniqueBitmap CreateDib(int width, int height, void** bits);
-
 enum class Charset : BYTE {
   Default = DEFAULT_CHARSET,
   Ansi = ANSI_CHARSET,

@@ -4,18 +4,17 @@
 
 #include <utility>
 
+#include "ui/dpi.h"
 #include "ui/error.h"
-#include "ui/handle.h"
 
 namespace ui {
 
-ImageButton::ImageButton(Component* owner, Container* parent, const ControlLayout& desc)
-    : OwnerDrawn(owner, parent, desc), view_(desc) {}
+ImageButton::ImageButton(Container& parent, const ImageButtonDesc& desc)
+    : SelfDrawn(parent, desc), view_(desc) {
+  PlaceInParent();
+}
 
 ImageButton::~ImageButton() {
-  // The window outlives this object by a little (WinControl destroys it): its last messages go
-  // straight to the button class.
-  if (Handle()) ::SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
   HWND tooltip = Parent() ? Parent()->Tooltip() : nullptr;
   if (Handle() && tooltip && ::IsWindow(tooltip)) {
     TTTOOLINFOW ti = ToolInfo();
@@ -24,26 +23,11 @@ ImageButton::~ImageButton() {
 }
 
 HWND ImageButton::CreateHandle(HWND parent, const RECT& pixels) {
-  // BS_NOTIFY: a double-click comes as BN_DOUBLECLICKED instead of a second click.
-  HWND hwnd =
-      Check(::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(),
-                              WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, pixels.left,
-                              pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
-                              parent, nullptr, ::GetModuleHandleW(nullptr), nullptr),
-            "CreateWindowExW(BUTTON)");
-  // Subclassed through the window's user data rather than SetWindowSubclass, which keeps its data
-  // in a window property: looked up on every message, and under Wine each look-up is a round trip
-  // to the server, while the eye lights repaint this window 41 times a cycle. The window is ours
-  // and the subclass is never removed, which is what SetWindowSubclass guards.
-  ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  const auto base = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ImageButton::WindowProc)));
-  if (!base) {
-    ::DestroyWindow(hwnd);
-    throw Error("SetWindowLongPtrW(GWLP_WNDPROC) failed", 0);
-  }
-  buttonProc_ = base;
-  return hwnd;
+  // BS_NOTIFY: a double-click comes as BN_DOUBLECLICKED instead of a second click. BS_OWNERDRAW:
+  // the class draws nothing itself (what it would draw on a change of focus or state goes to the
+  // parent as WM_DRAWITEM, which nobody answers); this window repaints itself instead.
+  return CreateSubclassed(WC_BUTTONW, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY, parent,
+                          pixels);
 }
 
 TTTOOLINFOW ImageButton::ToolInfo() const noexcept {
@@ -77,14 +61,8 @@ void ImageButton::Command(WORD code) {
   }
 }
 
-LRESULT CALLBACK ImageButton::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (auto* self = reinterpret_cast<ImageButton*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-    return HandleGuarded([&] { return self->HandleMessage(hwnd, msg, wparam, lparam); });
-  }
-  return ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
-}
-
-LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT ImageButton::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND hwnd = Handle();
   switch (msg) {
     case WM_KEYUP:
     case BM_CLICK: {
@@ -92,19 +70,19 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       // BM_CLICK on Enter).
       if (msg == WM_KEYUP && wparam != VK_SPACE) break;
       const bool was = std::exchange(byKeyboard_, true);
-      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
+      const LRESULT result = CallBase(msg, wparam, lparam);
       byKeyboard_ = was;
       return result;
     }
     case WM_LBUTTONDOWN: {
       HWND before = ::GetFocus();
-      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
+      const LRESULT result = CallBase(msg, wparam, lparam);
       focusBeforeMouse_ = before != hwnd ? before : nullptr;
       return result;
     }
     case WM_LBUTTONUP: {
       // The button took the focus when pressed; it goes back once the click has run.
-      const LRESULT result = ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
+      const LRESULT result = CallBase(msg, wparam, lparam);
       HWND before = std::exchange(focusBeforeMouse_, nullptr);
       if (before && ::GetFocus() == hwnd && ::IsWindow(before) && ::IsWindowEnabled(before) &&
           ::IsWindowVisible(before)) {
@@ -112,26 +90,15 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       }
       return result;
     }
-    case WM_PAINT: {
-      // Painted here rather than by the button class, whose owner-draw path looks up the theme
-      // and asks the parent for colours on every paint: the eye lights repaint this window 41
-      // times a cycle. DrawItem gives the same pixels and focus rectangle either way.
-      PaintDc paint(hwnd);
-      DRAWITEMSTRUCT item{};
-      item.CtlType = ODT_BUTTON;
-      item.CtlID = static_cast<UINT>(::GetDlgCtrlID(hwnd));
-      item.itemAction = ODA_DRAWENTIRE;
-      item.itemState = focused_ ? ODS_FOCUS : 0;
-      item.hwndItem = hwnd;
-      item.hDC = paint.get();
-      ::GetClientRect(hwnd, &item.rcItem);
-      DrawItem(item);
-      return 0;
-    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      focused_ = msg == WM_SETFOCUS;
-      break;
+    case WM_UPDATEUISTATE: {
+      // The focus rectangle comes and goes with the focus and the keyboard cues.
+      if (msg != WM_UPDATEUISTATE) focused_ = msg == WM_SETFOCUS;
+      const LRESULT result = CallBase(msg, wparam, lparam);
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
         if (HCURSOR cursor = CursorFor(ControlCursor())) {
@@ -143,7 +110,65 @@ LRESULT ImageButton::HandleMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
     default:
       break;
   }
-  return ::CallWindowProcW(buttonProc_, hwnd, msg, wparam, lparam);
+  return SelfDrawn::HandleMessage(msg, wparam, lparam);
+}
+
+void ImageButton::Paint(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, BrushFor(Background()));
+  view_.Draw(dc, client, Dpi());
+  for (const Image* image : images_) {
+    if (image->Visible()) image->Draw(dc);
+  }
+  // The focus shows once the keyboard has been used (the system's keyboard cues).
+  if (focused_ && !(::SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+    RECT r = client;
+    ::DrawFocusRect(dc, &r);
+  }
+}
+
+void ImageButton::InvalidateArea(const RECT& area) {
+  HWND hwnd = Handle();
+  if (!hwnd) return;
+  const RECT at = BoundsRect();
+  RECT r = area;
+  ::OffsetRect(&r, -at.left, -at.top);
+  ::InvalidateRect(hwnd, &r, FALSE);
+}
+
+Image::Image(ImageButton& host, const ImageDesc& desc)
+    : host_(host),
+      view_(desc),
+      left_(desc.left),
+      top_(desc.top),
+      width_(desc.autoSize && view_.Get() ? view_.Get()->Width() : desc.width),
+      height_(desc.autoSize && view_.Get() ? view_.Get()->Height() : desc.height),
+      visible_(desc.visible) {
+  host_.images_.push_back(this);
+  if (visible_) host_.InvalidateArea(BoundsRect());
+}
+
+Image::~Image() {
+  std::erase(host_.images_, this);
+}
+
+void Image::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  host_.InvalidateArea(BoundsRect());
+}
+
+RECT Image::BoundsRect() const noexcept {
+  const UINT dpi = host_.Dpi();
+  const int x = Scale(left_, dpi);
+  const int y = Scale(top_, dpi);
+  return RECT{x, y, x + Scale(width_, dpi), y + Scale(height_, dpi)};
+}
+
+void Image::Draw(HDC dc) const {
+  const RECT at = host_.BoundsRect();
+  RECT r = BoundsRect();
+  ::OffsetRect(&r, -at.left, -at.top);
+  view_.Draw(dc, r, host_.Dpi());
 }
 
 }  // namespace ui

@@ -7,21 +7,18 @@
 
 namespace ui {
 
-Label::Label(Component* owner, Container* parent, const ControlLayout& desc)
-    : OwnerDrawn(owner, parent, desc),
+Label::Label(Container& parent, const LabelDesc& desc)
+    : SelfDrawn(parent, desc),
       wordWrap_(desc.wordWrap),
       autoSize_(desc.autoSize),
-      // A label's text starts at its left edge unless the layout says otherwise.
-      alignment_(desc.alignment == TextAlign::Center && !desc.wordWrap ? TextAlign::Left
-                                                                       : desc.alignment) {}
+      alignment_(desc.alignment) {
+  PlaceInParent();
+}
 
 HWND Label::CreateHandle(HWND parent, const RECT& pixels) {
-  // A static text passes the mouse on to its parent.
-  return Check(
-      ::CreateWindowExW(0, L"STATIC", Caption().c_str(), WS_CHILD | SS_OWNERDRAW, pixels.left,
-                        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-                        nullptr, ::GetModuleHandleW(nullptr), nullptr),
-      "CreateWindowExW(STATIC)");
+  // A static text passes the mouse on to its parent. SS_OWNERDRAW: the class draws no text of its
+  // own when the caption changes; this window repaints itself instead.
+  return CreateSubclassed(L"STATIC", WS_CHILD | SS_OWNERDRAW, parent, pixels);
 }
 
 UINT Label::Format() const noexcept {
@@ -38,8 +35,9 @@ RECT Label::Measure(HDC dc, const RECT& at) const {
   return calc;
 }
 
-void Label::Draw(HDC dc) {
-  RECT r = BoundsRect();
+void Label::Paint(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, BrushFor(Background()));
+  RECT r = client;
   SelectGuard font(dc, FontFor(Font(), Dpi()));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
@@ -52,7 +50,7 @@ void Label::Draw(HDC dc) {
 }
 
 RECT Label::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
-  RECT r = OwnerDrawn::Arrange(client, designed, dpi);
+  RECT r = SelfDrawn::Arrange(client, designed, dpi);
   if (!autoSize_) return r;
   WindowDc screen(nullptr);
   SelectGuard font(screen.get(), FontFor(Font(), dpi));
@@ -63,7 +61,7 @@ RECT Label::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
 }
 
 void Label::CaptionChanged() {
-  OwnerDrawn::CaptionChanged();
+  SelfDrawn::CaptionChanged();
   Invalidate();
 }
 

@@ -1,18 +1,34 @@
 // A text in the control's font (with the font's quality), optionally word-wrapped at the control's
-// width. Its window is a static text carrying the caption, for screen readers; its parent paints
-// it, so the text looks as it would painted straight onto the parent.
+// width. Its window is a static text carrying the caption, for screen readers, that paints the
+// text itself over its parent's colour, as it would look painted straight onto the parent.
 #pragma once
 
-#include "ui/owner_drawn.h"
+#include "ui/graphics.h"
+#include "ui/layout.h"
+#include "ui/self_drawn.h"
 
 namespace ui {
 
-class Label : public OwnerDrawn {
+struct LabelDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  Anchors anchors = akDefault;
+  const wchar_t* caption = L"";
+  const FontSpec* font = nullptr;  // nullptr: the parent's font
+  TextAlign alignment = TextAlign::Left;
+  bool wordWrap = false;  // wrapped at the label's width
+  bool autoSize = false;  // the label grows to hold its caption
+  bool visible = true;
+};
+
+class Label : public SelfDrawn {
  public:
-  Label(Component* owner, Container* parent, const ControlLayout& desc);
+  Label(Container& parent, const LabelDesc& desc);
   bool WordWrap() const noexcept { return wordWrap_; }
 
-  void Draw(HDC dc) override;
+  void Paint(HDC dc, const RECT& client) override;
   // An auto-sized label's window grows to hold its text where the text is larger.
   RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
 

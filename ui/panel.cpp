@@ -2,8 +2,9 @@
 
 namespace ui {
 
-Panel::Panel(Component* owner, Container* parent, const ControlLayout& desc)
-    : Container(owner, parent, desc) {}
+Panel::Panel(Container& parent, const PanelDesc& desc) : Container(nullptr, &parent, desc) {
+  PlaceInParent();
+}
 
 HWND Panel::CreateHandle(HWND parent, const RECT& pixels) {
   return CreateContainerWindow(WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,

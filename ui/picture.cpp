@@ -6,6 +6,7 @@
 
 #include "pictures/png.h"
 #include "pictures/resample.h"
+#include "ui/back_buffer.h"
 #include "ui/error.h"
 #include "ui/graphics.h"
 

@@ -14,8 +14,10 @@ constexpr long long kMsPerDay = 24LL * 60 * 60 * 1000;
 constexpr long long kMsPerMinute = 60LL * 1000;
 }  // namespace
 
-TimePicker::TimePicker(Component* owner, Container* parent, const ControlLayout& desc)
-    : WinControl(owner, parent, desc), format_(desc.timeFormat ? desc.timeFormat : L"HH:mm") {}
+TimePicker::TimePicker(Container& parent, const TimePickerDesc& desc)
+    : WinControl(nullptr, &parent, desc), format_(desc.timeFormat ? desc.timeFormat : L"HH:mm") {
+  PlaceInParent();
+}
 
 HWND TimePicker::CreateHandle(HWND parent, const RECT& pixels) {
   HWND hwnd =

@@ -5,13 +5,28 @@
 
 #include <string>
 
+#include "ui/graphics.h"
+#include "ui/layout.h"
 #include "ui/window.h"
 
 namespace ui {
 
+struct TimePickerDesc {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  Anchors anchors = akDefault;
+  const FontSpec* font = nullptr;  // nullptr: the parent's font
+  bool visible = true;
+  bool enabled = true;
+  int tabOrder = -1;                     // -1: after those with an order, in declaration order
+  const wchar_t* timeFormat = L"HH:mm";  // DTM_SETFORMAT syntax
+};
+
 class TimePicker : public WinControl {
  public:
-  TimePicker(Component* owner, Container* parent, const ControlLayout& desc);
+  TimePicker(Container& parent, const TimePickerDesc& desc);
 
   double Time() const;
   void SetTime(double time);

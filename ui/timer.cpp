@@ -4,13 +4,12 @@
 
 namespace ui {
 
-Timer::Timer(Component* owner, Container& host, const ControlLayout& desc)
-    : Component(owner),
+Timer::Timer(Container& host, const TimerDesc& desc)
+    : OnTimer(desc.onTimer),
       host_(&host),
       interval_(desc.interval),
       enabled_(desc.enabled),
       id_(host.AddTimer(*this)) {
-  SetName(desc.name ? desc.name : L"");
   Start();
 }
 

@@ -1,13 +1,20 @@
 // A timer on its container's window (SetTimer); OnTimer runs on the UI thread at each tick.
 #pragma once
 
+#include "ui/component.h"
 #include "ui/window.h"
 
 namespace ui {
 
+struct TimerDesc {
+  bool enabled = true;
+  unsigned interval = 1000;  // milliseconds
+  NotifyEvent onTimer{};
+};
+
 class Timer : public Component, private Container::TimerClient {
  public:
-  Timer(Component* owner, Container& host, const ControlLayout& desc);
+  Timer(Container& host, const TimerDesc& desc);
   ~Timer() override;
 
   unsigned Interval() const noexcept { return interval_; }

@@ -6,7 +6,6 @@
 #include "ui/clock.h"
 #include "ui/form.h"
 #include "ui/frame.h"
-#include "ui/image.h"
 #include "ui/image_button.h"
 #include "ui/label.h"
 #include "ui/message_box.h"

@@ -1,13 +1,10 @@
-// Container: our window class, its children's places, clicks, cursors and hints, and its timers.
-// Its paint path is in paint.cpp.
+// Container: our window class, its paint path, its children's places, and its timers.
 #include "ui/window.h"
-
-#include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
 
+#include "ui/back_buffer.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
 #include "ui/handle.h"
@@ -19,14 +16,6 @@ constexpr wchar_t kPanelClass[] = L"TizmoPanel";
 constexpr wchar_t kFormClass[] = L"TizmoForm";
 
 }  // namespace
-
-Container::Container(Component* owner, Container* parent, const ControlLayout& desc)
-    : WinControl(owner, parent, desc),
-      color_(desc.color),
-      alignment_(desc.alignment),
-      bevel_(desc.bevel) {
-  if (parent) dpi_ = parent->Dpi();
-}
 
 Container::~Container() {
   // Destroy the window while this object is still a Container, so its messages reach this class.
@@ -61,18 +50,6 @@ void Container::AddChild(Control& child) {
 }
 
 void Container::RemoveChild(Control& child) {
-  if (pressed_ == &child) pressed_ = nullptr;
-  auto hinted = std::find(hinted_.begin(), hinted_.end(), &child);
-  if (hinted != hinted_.end()) {
-    if (HWND tooltip = Tooltip(); tooltip && Handle()) {
-      TTTOOLINFOW ti{};
-      ti.cbSize = sizeof ti;
-      ti.hwnd = Handle();
-      ti.uId = reinterpret_cast<UINT_PTR>(&child);
-      ::SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
-    hinted_.erase(hinted);
-  }
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
 }
 
@@ -136,23 +113,13 @@ WinControl* Container::ChildFromHandle(HWND hwnd) const {
   return nullptr;
 }
 
-Control* Container::WindowlessAt(POINT pt) const {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    Control* c = *it;
-    if (c->Windowed() || !c->Visible() || !c->Enabled()) continue;
-    RECT r = c->BoundsRect();
-    if (::PtInRect(&r, pt)) return c;
-  }
-  return nullptr;
-}
-
 LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // Paint covers every pixel
     case WM_PAINT:
-      PaintBuffered();
+      PaintInvalid(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
     case WM_PRINTCLIENT: {
       RECT client;
@@ -176,14 +143,6 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       if (WinControl* child = ChildFromHandle(header->hwndFrom)) return child->Notify(*header);
       break;
     }
-    case WM_DRAWITEM: {
-      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (WinControl* child = ChildFromHandle(item->hwndItem)) {
-        child->DrawItem(*item);
-        return TRUE;
-      }
-      break;
-    }
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wparam);
@@ -198,55 +157,24 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
         }
       }
       break;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == hwnd && LOWORD(lparam) == HTCLIENT &&
-          SetChildCursor()) {
-        return TRUE;
-      }
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_CAPTURECHANGED:
-      return Mouse(msg, lparam);
     default:
       break;
   }
   return ::DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-bool Container::SetChildCursor() {
-  POINT pt;
-  ::GetCursorPos(&pt);
-  ::ScreenToClient(Handle(), &pt);
-  Control* c = WindowlessAt(pt);
-  HCURSOR cursor = c ? CursorFor(c->ControlCursor()) : nullptr;
-  if (cursor) ::SetCursor(cursor);
-  return cursor != nullptr;
-}
-
-LRESULT Container::Mouse(UINT msg, LPARAM lparam) {
-  const POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  switch (msg) {
-    case WM_LBUTTONDOWN:
-      pressed_ = WindowlessAt(pt);
-      if (pressed_) ::SetCapture(Handle());
-      break;
-    case WM_LBUTTONUP: {
-      Control* pressed = std::exchange(pressed_, nullptr);
-      if (::GetCapture() == Handle()) ::ReleaseCapture();
-      if (pressed && WindowlessAt(pt) == pressed) pressed->Click();
-      break;
-    }
-    case WM_LBUTTONDBLCLK:
-      pressed_ = nullptr;
-      if (Control* c = WindowlessAt(pt); c && c->OnDblClick) c->OnDblClick(*c);
-      break;
-    default:  // WM_CAPTURECHANGED
-      pressed_ = nullptr;
-      break;
+void Container::Paint(HDC dc, const RECT& client) {
+  ::FillRect(dc, &client, BrushFor(BackgroundColor()));
+  RECT inner = client;
+  if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+  if (PaintsCaption() && !Caption().empty()) {
+    SelectGuard font(dc, FontFor(Font(), dpi_));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
+    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
   }
-  return 0;
 }
 
 SIZE Container::DesignedClientSize() const noexcept {
@@ -281,7 +209,36 @@ void Container::LayOutChildren() {
     if (auto* inner = dynamic_cast<Container*>(w)) inner->dpi_ = dpi_;
     w->Realize(hwnd, w->BoundsRect());
   }
-  UpdateHints();
+}
+
+void Container::PlaceNewChild(WinControl& child) {
+  HWND hwnd = Handle();
+  if (!hwnd || DefersChildWindows()) return;
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  if (auto* inner = dynamic_cast<Container*>(&child)) inner->dpi_ = dpi_;
+  child.Realize(hwnd, child.Arrange(client, DesignedClientSize(), dpi_));
+  // A new window lies below its siblings; the dialog navigation walks them in z-order, so it goes
+  // up to just below the last sibling of a lower or equal tab order.
+  auto order = [](const WinControl& w) { return w.TabOrder() < 0 ? INT_MAX : w.TabOrder(); };
+  HWND after = HWND_TOP;
+  int afterOrder = INT_MIN;
+  bool lower = false;  // a sibling of a higher order lies above the new window so far
+  for (Control* c : children_) {
+    auto* w = dynamic_cast<WinControl*>(c);
+    if (!w || w == &child || !w->Handle()) continue;
+    if (order(*w) <= order(child)) {
+      if (order(*w) >= afterOrder) {
+        after = w->Handle();
+        afterOrder = order(*w);
+      }
+    } else {
+      lower = true;
+    }
+  }
+  if (lower) {
+    ::SetWindowPos(child.Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void Container::Realized() {
@@ -305,33 +262,8 @@ void Container::SetDpi(UINT dpi) {
   }
 }
 
-void Container::UpdateHints() {
-  HWND tooltip = Tooltip();
-  if (!tooltip || !Handle()) return;
-  for (Control* c : children_) {
-    if (c->Windowed() || !c->ShowHint() || c->Hint().empty()) continue;
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof ti;
-    ti.uFlags = TTF_SUBCLASS;
-    ti.hwnd = Handle();
-    ti.uId = reinterpret_cast<UINT_PTR>(c);
-    ti.rect = c->BoundsRect();
-    ti.lpszText = const_cast<wchar_t*>(c->Hint().c_str());
-    if (std::find(hinted_.begin(), hinted_.end(), c) == hinted_.end()) {
-      if (!::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
-        throw Error("TTM_ADDTOOL failed", 0);
-      }
-      hinted_.push_back(c);
-    } else {
-      ::SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
-  }
-}
-
 void Container::HandleDestroyed() {
   WinControl::HandleDestroyed();
-  hinted_.clear();
-  pressed_ = nullptr;
   for (auto& [id, client] : timers_) client->HostWindowDestroyed();
   // System controls (buttons, pickers) went with this window; our own classes hear it themselves.
   for (Control* c : children_) {

@@ -1,19 +1,18 @@
 // The window base, on which every control kind stands and which knows none of them.
 //
 // Control: something with a place in a parent container, 96-DPI bounds, visibility, enabled
-//   state, caption, font, cursor, hint and click events, read from its layout entry. Windowless
-//   controls (images, labels) are painted by their parent; windowed ones are real child windows,
-//   created when their parent's window is.
-// WinControl: a control that is a real child window.
-// Container: our own window class, shared by panels, frames and forms: it paints its background,
-//   bevel and caption and then the children it paints in z-order into one back buffer (WM_PAINT,
-//   WM_PRINTCLIENT and its owner-drawn children's WM_DRAWITEM take the same path), gives them mouse
-//   clicks, cursors and hints, passes WM_COMMAND/WM_NOTIFY on to the child control that sent them,
-//   and runs the timers put on it.
+//   state, caption, font, cursor, hint and click events, read from the description of its kind.
+// WinControl: a control that is a real child window, created as soon as its parent's window is
+//   there, and painted by itself.
+// Container: our own window class, shared by panels, frames and forms: it paints its own
+//   background, bevel and caption through one back buffer (WM_PAINT and WM_PRINTCLIENT take the
+//   same path) and none of its children's pixels, passes WM_COMMAND/WM_NOTIFY on to the child
+//   control that sent them, and runs the timers put on it.
 #pragma once
 
 #include <windows.h>
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,8 +61,8 @@ class Control : public Component {
   const std::wstring& Hint() const noexcept { return hint_; }
   bool ShowHint() const noexcept { return showHint_; }
 
-  // Repaints the control (for a windowless one: its part of the parent).
-  virtual void Invalidate();
+  // Repaints the control.
+  virtual void Invalidate() {}
 
   // What a user's click does: runs OnClick.
   void Click();
@@ -72,12 +71,6 @@ class Control : public Component {
   NotifyEvent OnDblClick;
 
   // What the parent container asks of its children.
-  virtual bool Windowed() const noexcept { return false; }
-  // The parent paints this control's pixels in z-order with its own (windowless controls, and
-  // windows that ask their parent to paint them).
-  virtual bool PaintedByParent() const noexcept { return !Windowed(); }
-  // Controls painted by their parent draw themselves here, onto its back buffer, at BoundsRect().
-  virtual void Draw(HDC dc);
   // Called when the parent's window exists (or has changed DPI or size): place the control there.
   virtual void Place(const RECT& pixels);
   // Where the control goes in a parent whose client area is `client` (pixels) and was designed at
@@ -88,7 +81,32 @@ class Control : public Component {
   void ParentGone() noexcept { parent_ = nullptr; }
 
  protected:
-  Control(Component* owner, Container* parent, const ControlLayout& desc);
+  // Reads the description of the control's kind: its bounds, and of the rest what that kind's
+  // description has. The control joins `parent` (nullptr: none yet) above the children there;
+  // `owner` frees it (nullptr: a member of its form, freed with it).
+  template <class Desc>
+  Control(Component* owner, Container* parent, const Desc& d)
+      : Component(owner),
+        parent_(parent),
+        left_(d.left),
+        top_(d.top),
+        width_(d.width),
+        height_(d.height) {
+    if constexpr (requires { d.anchors; }) anchors_ = d.anchors;
+    if constexpr (requires { d.caption; }) caption_ = d.caption ? d.caption : L"";
+    if constexpr (requires { d.visible; }) visible_ = d.visible;
+    if constexpr (requires { d.enabled; }) enabled_ = d.enabled;
+    if constexpr (requires {
+                    { d.font } -> std::convertible_to<const FontSpec*>;
+                  })
+      font_ = d.font;
+    if constexpr (requires { d.cursor; }) cursor_ = d.cursor;
+    if constexpr (requires { d.hint; }) hint_ = d.hint ? d.hint : L"";
+    if constexpr (requires { d.showHint; }) showHint_ = d.showHint;
+    if constexpr (requires { d.onClick; }) OnClick = d.onClick;
+    if constexpr (requires { d.onDblClick; }) OnDblClick = d.onDblClick;
+    Join();
+  }
 
   virtual void CaptionChanged() {}
   virtual void VisibleChanged();
@@ -99,16 +117,18 @@ class Control : public Component {
   void MoveTo(Container& parent);
 
  private:
+  void Join();
+
   Container* parent_;
   std::wstring caption_;
   int left_, top_, width_, height_;
-  Anchors anchors_;
-  bool visible_;
-  bool enabled_;
-  const FontSpec* font_;
-  Cursor cursor_;
+  Anchors anchors_ = akDefault;
+  bool visible_ = true;
+  bool enabled_ = true;
+  const FontSpec* font_ = nullptr;
+  Cursor cursor_ = Cursor::Default;
   std::wstring hint_;
-  bool showHint_;
+  bool showHint_ = false;
   RECT pixels_{};
 };
 
@@ -124,7 +144,6 @@ class WinControl : public Control {
   void Invalidate() override;
 
   // What the parent container asks of its windowed children.
-  bool Windowed() const noexcept override { return true; }
   void Place(const RECT& pixels) override;
   void FontChanged() override;
   // Creates the window in `parent` at `pixels`: CreateHandle, then font and state.
@@ -136,13 +155,18 @@ class WinControl : public Control {
     (void)header;
     return 0;
   }
-  // A WM_DRAWITEM request for this owner-drawn control's window.
-  virtual void DrawItem(const DRAWITEMSTRUCT& item) { (void)item; }
   // The window has been destroyed with its parent: forget the handle.
   virtual void HandleDestroyed() { hwnd_ = nullptr; }
 
  protected:
-  WinControl(Component* owner, Container* parent, const ControlLayout& desc);
+  template <class Desc>
+  WinControl(Component* owner, Container* parent, const Desc& d) : Control(owner, parent, d) {
+    if constexpr (requires { d.tabOrder; }) tabOrder_ = d.tabOrder;
+  }
+  // Places the control and creates its window now if its parent's window is there and does not
+  // wait to be shown; else the parent does it later. Each kind calls it at the end of its
+  // constructor.
+  void PlaceInParent();
   // Creates the window as a child of `parent` at `pixels`; the parent sets the font afterwards.
   virtual HWND CreateHandle(HWND parent, const RECT& pixels) = 0;
   void CaptionChanged() override;
@@ -154,7 +178,7 @@ class WinControl : public Control {
 
  private:
   HWND hwnd_ = nullptr;
-  int tabOrder_;
+  int tabOrder_ = -1;
 };
 
 class Container : public WinControl {
@@ -166,7 +190,7 @@ class Container : public WinControl {
   // The colour painted behind the children: its own or its parent's.
   Color BackgroundColor() const noexcept;
   UINT Dpi() const noexcept { return dpi_; }
-  // The tooltip control that shows the hints of the windowless controls inside: the form's.
+  // The tooltip control that shows the hints of the controls inside: the form's.
   virtual HWND Tooltip() const noexcept;
   // Our container whose window is `hwnd` (a window of our class in this module), or nullptr.
   static Container* FromHandle(HWND hwnd) noexcept;
@@ -176,12 +200,9 @@ class Container : public WinControl {
   void RemoveChild(Control& child);
   // Places every child for the current DPI and client size, creating their windows on first use.
   void LayOutChildren();
-  // Paints what this container shows at `area` (its client pixels) into `dc`, whose origin is the
-  // area's top-left corner: how a child window that its parent paints gets its pixels.
-  void PaintArea(HDC dc, const RECT& area);
-  // Marks `area` (client pixels) for repainting where it is seen: in the child windows that show
-  // this container's painting there, and in this window itself only where no such child covers it.
-  void InvalidateArea(const RECT& area);
+  // Places `child`, a new child, and creates its window, if this container's window is there and
+  // does not wait to be shown: in tab order among the windows already there.
+  void PlaceNewChild(WinControl& child);
 
   // Something that runs on this window's timers (WM_TIMER with the id AddTimer gives it).
   class TimerClient {
@@ -201,7 +222,13 @@ class Container : public WinControl {
   void RemoveTimer(TimerClient& client) noexcept;
 
  protected:
-  Container(Component* owner, Container* parent, const ControlLayout& desc);
+  template <class Desc>
+  Container(Component* owner, Container* parent, const Desc& d) : WinControl(owner, parent, d) {
+    if constexpr (requires { d.color; }) color_ = d.color;
+    if constexpr (requires { d.alignment; }) alignment_ = d.alignment;
+    if constexpr (requires { d.bevel; }) bevel_ = d.bevel;
+    if (parent) dpi_ = parent->Dpi();
+  }
 
   // Creates this container's window with our window class; `this` travels in lpCreateParams.
   HWND CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, const RECT& pixels,
@@ -209,7 +236,7 @@ class Container : public WinControl {
 
   // Messages for this window. Derived classes handle what they need and pass the rest on.
   virtual LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
-  // The one paint path: background, bevel, caption, then the windowless children.
+  // The one paint path: background, bevel, caption.
   virtual void Paint(HDC dc, const RECT& client);
 
   // The DPI changed (or is known for the first time): recompute, re-font, re-lay, repaint.
@@ -229,11 +256,6 @@ class Container : public WinControl {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
   WinControl* ChildFromHandle(HWND hwnd) const;
-  Control* WindowlessAt(POINT pt) const;
-  bool SetChildCursor();
-  LRESULT Mouse(UINT msg, LPARAM lparam);
-  void UpdateHints();
-  void PaintBuffered();
 
   std::vector<Control*> children_;
   std::vector<std::pair<UINT_PTR, TimerClient*>> timers_;
@@ -242,8 +264,6 @@ class Container : public WinControl {
   TextAlign alignment_ = TextAlign::Center;
   Bevel bevel_ = Bevel::None;
   UINT dpi_ = 96;
-  Control* pressed_ = nullptr;          // windowless child under a pressed left button
-  std::vector<const Control*> hinted_;  // windowless children registered with the tooltip
 };
 
 }  // namespace ui

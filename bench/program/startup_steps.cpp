@@ -20,55 +20,65 @@
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
-#include "forms/Unit1.layout.h"
 #include "painted.h"
 #include "step_recorder.h"
 #include "ui/application.h"
 #include "ui/dpi.h"
-#include "ui/image.h"
 #include "ui/image_button.h"
 #include "ui/picture.h"
+#include "ui/picture_view.h"
 
 namespace {
 
 using bench::StepRecorder;
 
 std::string Ascii(const wchar_t* text) {
-  return std::string(text, text + wcslen(text));  // resource and control names are ASCII
+  return std::string(text, text + wcslen(text));  // resource names are ASCII
 }
 
 std::string SizeText(int width, int height) {
   return std::to_string(width) + "×" + std::to_string(height);
 }
 
-bool HasPicture(const ui::ControlLayout& entry) {
-  return entry.picture.format != ui::PictureFormat::None && entry.picture.resource != nullptr;
-}
+// The main window's pictures as its table (forms/Unit1.h) describes them. CheckSizes compares the
+// sizes worked out from these with those the window draws, so a table that changes shows here.
+struct PictureUse {
+  const char* control;
+  ui::PictureSource source;
+  int width;  // the control's box at 96 DPI; an auto-sized image's is its picture's own size
+  int height;
+  bool autoSize;
+  bool proportional;
+  bool transparent;
+  bool shownAtStart;  // the eye lights are hidden when the window first paints
+  RECT (*drawn)(const TFDaruzar&);
+};
 
-// Shown when the window first paints: visible, and so is every parent up to the window.
-bool ShownAtStart(const ui::ControlLayout& entry) {
-  if (!entry.visible) return false;
-  if (entry.parent == nullptr) return true;
-  for (const ui::ControlLayout& other : unit1_layout::kControles) {
-    if (other.name != nullptr && wcscmp(other.name, entry.parent) == 0) return ShownAtStart(other);
-  }
-  return true;
-}
+const PictureUse kPictures[] = {
+    {"Image1", TFDaruzar::kMascota, 167, 167, false, true, true, true,
+     [](const TFDaruzar& f) { return f.Image1.PictureRect(); }},
+    {"Image2", TFDaruzar::kLuz, 24, 24, true, false, true, false,
+     [](const TFDaruzar& f) { return f.Image2.PictureRect(); }},
+    {"Image3", TFDaruzar::kLuz, 24, 24, true, false, true, false,
+     [](const TFDaruzar& f) { return f.Image3.PictureRect(); }},
+    {"Image4", TFDaruzar::kAyuda, 17, 17, false, false, false, true,
+     [](const TFDaruzar& f) { return f.Image4.PictureRect(); }},
+};
 
 // A picture at the size the window draws it in a control.
 struct Resampled {
-  const wchar_t* control;
+  const PictureUse* use;
   int width;
   int height;
 };
 
 void DecodePictures(StepRecorder& steps) {
   std::set<std::wstring> done;
-  for (const ui::ControlLayout& entry : unit1_layout::kControles) {
-    if (!HasPicture(entry) || !done.insert(entry.picture.resource).second) continue;
-    const auto picture = ui::Picture::Load(entry.picture);
-    steps.Mark("decode " + Ascii(entry.picture.resource) +
-               (entry.picture.format == ui::PictureFormat::Png ? " (PNG, " : " (BMP, ") +
+  for (const PictureUse& use : kPictures) {
+    if (!done.insert(use.source.resource).second) continue;
+    const auto picture = ui::Picture::Load(use.source);
+    steps.Mark("decode " + Ascii(use.source.resource) +
+               (use.source.format == ui::PictureFormat::Png ? " (PNG, " : " (BMP, ") +
                SizeText(picture->Width(), picture->Height()) + ")");
   }
 }
@@ -78,19 +88,21 @@ void DecodePictures(StepRecorder& steps) {
 std::vector<Resampled> ResamplePictures(StepRecorder& steps, UINT dpi) {
   std::vector<Resampled> made;
   std::set<std::tuple<std::wstring, int, int, bool>> done;
-  for (const ui::ControlLayout& entry : unit1_layout::kControles) {
-    if (!HasPicture(entry) || !ShownAtStart(entry)) continue;
-    const auto picture = ui::Picture::Load(entry.picture);
-    const ui::ControlLayout sized = ui::SizedToPicture(entry, picture.get());
-    const RECT box{0, 0, ui::Scale(sized.width, dpi), ui::Scale(sized.height, dpi)};
-    const RECT drawn = ui::PictureView(sized).Rect(box, dpi);
+  for (const PictureUse& use : kPictures) {
+    if (!use.shownAtStart) continue;
+    const auto picture = ui::Picture::Load(use.source);
+    const int w = use.autoSize ? picture->Width() : use.width;
+    const int h = use.autoSize ? picture->Height() : use.height;
+    const RECT box{0, 0, ui::Scale(w, dpi), ui::Scale(h, dpi)};
+    const RECT drawn =
+        ui::PictureView(use.source, use.proportional, use.transparent).Rect(box, dpi);
     const int width = drawn.right - drawn.left;
     const int height = drawn.bottom - drawn.top;
-    const bool colorKey = entry.transparent && entry.picture.format == ui::PictureFormat::Bmp;
-    made.push_back({entry.name, width, height});
-    if (!done.emplace(entry.picture.resource, width, height, colorKey).second) continue;
+    const bool colorKey = use.transparent && use.source.format == ui::PictureFormat::Bmp;
+    made.push_back({&use, width, height});
+    if (!done.emplace(use.source.resource, width, height, colorKey).second) continue;
     picture->Scaled(width, height, colorKey);
-    steps.Mark("resample " + Ascii(entry.picture.resource) + " to " + SizeText(width, height));
+    steps.Mark("resample " + Ascii(use.source.resource) + " to " + SizeText(width, height));
   }
   return made;
 }
@@ -103,17 +115,9 @@ void CheckSizes(StepRecorder& steps, const std::vector<Resampled>& made, UINT dp
                "were resampled for " + std::to_string(dpi));
   }
   for (const Resampled& picture : made) {
-    ui::Component* control = FDaruzar->FindOwned(picture.control);
-    RECT r{};
-    if (auto* image = dynamic_cast<ui::Image*>(control)) {
-      r = image->PictureRect();
-    } else if (auto* button = dynamic_cast<ui::ImageButton*>(control)) {
-      r = button->PictureRect();
-    } else {
-      throw std::runtime_error("no picture control " + Ascii(picture.control));
-    }
+    const RECT r = picture.use->drawn(*FDaruzar);
     if (r.right - r.left != picture.width || r.bottom - r.top != picture.height) {
-      steps.Note(Ascii(picture.control) + " draws its picture at " +
+      steps.Note(std::string(picture.use->control) + " draws its picture at " +
                  SizeText(r.right - r.left, r.bottom - r.top) + ", not at the size resampled " +
                  "beforehand: the first paint resampled it");
     }

@@ -1,5 +1,6 @@
-// The widget layer on a small form and frame of its own: anchors and margins, clicks on windowless
-// controls, the time picker's value, modal display, caFree, and exceptions in handlers.
+// The widget layer on a small form and frame of its own: anchors and margins, clicks through a
+// picture over an image button, the time picker's value, modal display, caFree, and exceptions in
+// handlers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,84 +14,84 @@
 
 #include "tests/win/support.h"
 #include "ui/dpi.h"
+#include "ui/error.h"
 #include "ui/ui.h"
 
 namespace {
 
 using tizmo_test::Pump;
 
-class TFMarco : public ui::Frame {
- public:
-  explicit TFMarco(ui::Component* AOwner);
-  ui::TimePicker& TimePicker1;
-  ui::Label& Label1;
-  ui::Button& BAbajo;
-  ui::Button& BDerecha;
-};
-
 inline constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
 
-inline const ui::ControlLayout kControlesMarco[] = {
-    {.kind = ui::Kind::Label,
-     .name = L"Label1",
-     .left = 77,
-     .top = 35,
-     .width = 37,
-     .height = 17,
-     .caption = L"Desde",
-     .font = &kSegoe},
-    {.kind = ui::Kind::TimePicker,
-     .name = L"TimePicker1",
-     .left = 77,
-     .top = 66,
-     .width = 100,
-     .height = 36,
-     .font = &kSegoe,
-     .tabOrder = 0},
-    {.kind = ui::Kind::Button,
-     .name = L"BAbajo",
-     .left = 227,
-     .top = 159,
-     .width = 80,
-     .height = 25,
-     .anchors = ui::akLeft | ui::akBottom,
-     .caption = L"Abajo",
-     .tabOrder = 1},
-    {.kind = ui::Kind::Button,
-     .name = L"BDerecha",
-     .left = 330,
-     .top = 10,
-     .width = 80,
-     .height = 25,
-     .anchors = ui::akRight | ui::akTop,
-     .caption = L"Derecha",
-     .tabOrder = 2},
+class TFMarco : public ui::Frame {
+ public:
+  explicit TFMarco(ui::Component* AOwner)
+      : ui::Frame(AOwner, {.width = 422,
+                           .height = 197,
+                           .align = ui::Align::Client,
+                           .alignWithMargins = true,
+                           .visible = false,
+                           .tabOrder = 0}) {}
+  ui::Label Label1{
+      *this,
+      {.left = 77, .top = 35, .width = 37, .height = 17, .caption = L"Desde", .font = &kSegoe}};
+  ui::TimePicker TimePicker1{
+      *this, {.left = 77, .top = 66, .width = 100, .height = 36, .font = &kSegoe, .tabOrder = 0}};
+  ui::Button BAbajo{*this,
+                    {.left = 227,
+                     .top = 159,
+                     .width = 80,
+                     .height = 25,
+                     .anchors = ui::akLeft | ui::akBottom,
+                     .caption = L"Abajo",
+                     .tabOrder = 1}};
+  ui::Button BDerecha{*this,
+                      {.left = 330,
+                       .top = 10,
+                       .width = 80,
+                       .height = 25,
+                       .anchors = ui::akRight | ui::akTop,
+                       .caption = L"Derecha",
+                       .tabOrder = 2}};
 };
-
-inline const ui::FrameLayout kLayoutMarco{.width = 422,
-                                          .height = 197,
-                                          .align = ui::Align::Client,
-                                          .alignWithMargins = true,
-                                          .visible = false,
-                                          .tabOrder = 0,
-                                          .controls = kControlesMarco};
-
-TFMarco::TFMarco(ui::Component* AOwner)
-    : ui::Frame(AOwner, kLayoutMarco),
-      TimePicker1(Find<ui::TimePicker>(L"TimePicker1")),
-      Label1(Find<ui::Label>(L"Label1")),
-      BAbajo(Find<ui::Button>(L"BAbajo")),
-      BDerecha(Find<ui::Button>(L"BDerecha")) {}
 
 class TFPrueba : public ui::Form {
  public:
-  explicit TFPrueba(ui::Component* AOwner);
+  explicit TFPrueba(ui::Component* AOwner)
+      : ui::Form(AOwner, {.caption = L"Prueba",
+                          .clientWidth = 427,
+                          .clientHeight = 180,
+                          .position = ui::Position::MainFormCenter,
+                          .onClose = ui::Bind<&TFPrueba::FormClose>(this)}) {}
   ~TFPrueba() override {
     if (freed) *freed = true;
   }
-  ui::Panel& Panel1;
-  ui::Image& Image1;
-  ui::Button& Button1;
+  ui::Panel Panel1{*this,
+                   {.left = 10, .top = 10, .width = 100, .height = 100, .bevel = ui::Bevel::None}};
+  ui::ImageButton Image1{Panel1,
+                         {.left = 10,
+                          .top = 10,
+                          .width = 60,
+                          .height = 60,
+                          .caption = L"Imagen",
+                          .picture = {ui::PictureFormat::Png, L"MASCOTA"},
+                          .proportional = true,
+                          .onClick = ui::Bind<&TFPrueba::Image1Click>(this),
+                          .onDblClick = ui::Bind<&TFPrueba::Image1DblClick>(this)}};
+  ui::Image Image2{Image1,
+                   {.left = 20,
+                    .top = 20,
+                    .width = 24,
+                    .height = 24,
+                    .picture = {ui::PictureFormat::Png, L"LUZ"},
+                    .transparent = true}};
+  ui::Button Button1{*this,
+                     {.left = 150,
+                      .top = 20,
+                      .width = 75,
+                      .height = 25,
+                      .caption = L"Falla",
+                      .onClick = ui::Bind<&TFPrueba::Button1Click>(this)}};
 
   void Image1Click(ui::Component&) { clicks.push_back("click"); }
   void Image1DblClick(ui::Component&) { clicks.push_back("dblclick"); }
@@ -108,47 +109,6 @@ class TFPrueba : public ui::Form {
   bool ownerEnabledAtClose = true;
   bool* freed = nullptr;
 };
-
-inline const ui::ControlLayout kControlesPrueba[] = {
-    {.kind = ui::Kind::Panel,
-     .name = L"Panel1",
-     .left = 10,
-     .top = 10,
-     .width = 100,
-     .height = 100,
-     .bevel = ui::Bevel::None},
-    {.kind = ui::Kind::Image,
-     .name = L"Image1",
-     .parent = L"Panel1",
-     .left = 20,
-     .top = 20,
-     .width = 24,
-     .height = 24,
-     .picture = {ui::PictureFormat::Png, L"LUZ"},
-     .onClick = &TFPrueba::Image1Click,
-     .onDblClick = &TFPrueba::Image1DblClick},
-    {.kind = ui::Kind::Button,
-     .name = L"Button1",
-     .left = 150,
-     .top = 20,
-     .width = 75,
-     .height = 25,
-     .caption = L"Falla",
-     .onClick = &TFPrueba::Button1Click},
-};
-
-inline const ui::FormLayout kLayoutPrueba{.caption = L"Prueba",
-                                          .clientWidth = 427,
-                                          .clientHeight = 180,
-                                          .position = ui::Position::MainFormCenter,
-                                          .onClose = &TFPrueba::FormClose,
-                                          .controls = kControlesPrueba};
-
-TFPrueba::TFPrueba(ui::Component* AOwner)
-    : ui::Form(AOwner, kLayoutPrueba),
-      Panel1(Find<ui::Panel>(L"Panel1")),
-      Image1(Find<ui::Image>(L"Image1")),
-      Button1(Find<ui::Button>(L"Button1")) {}
 
 TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
   TFPrueba form(&ui::App());
@@ -219,25 +179,39 @@ TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
   EXPECT_NEAR(picker.Time() * 86400.0, 22 * 3600 + 45.5, 1e-6);
 }
 
-TEST(WindowlessTest, ClicksAndDoubleClicksReachTheImageUnderTheMouse) {
+// A picture over an image button has no window: the mouse over it is over the button, and
+// showing or hiding it repaints the button's window there and nothing else.
+TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies) {
   TFPrueba form(&ui::App());
   form.Show();
-  const RECT r = form.Image1.BoundsRect();
-  const LPARAM inside = MAKELPARAM(r.left + 2, r.top + 2);
-  const LPARAM outside = MAKELPARAM(r.right + 5, r.bottom + 5);
-  HWND panel = form.Panel1.Handle();
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
-  ::SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);  // pressed here,
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);            // released elsewhere: no click
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, outside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, outside);
-  form.Image1.Hide();  // hidden controls take no clicks
-  ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, inside);
-  ::SendMessageW(panel, WM_LBUTTONUP, 0, inside);
+  Pump();
+  HWND button = form.Image1.Handle();
+  const RECT at = form.Image1.BoundsRect();
+  const RECT r = form.Image2.BoundsRect();
+  const POINT inPanel{r.left + 2, r.top + 2};
+  EXPECT_EQ(::ChildWindowFromPoint(form.Panel1.Handle(), inPanel), button);
+  const LPARAM inside = MAKELPARAM(r.left - at.left + 2, r.top - at.top + 2);
+  const LPARAM outside = MAKELPARAM(at.right - at.left + 5, at.bottom - at.top + 5);
+  ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+  ::SendMessageW(button, WM_LBUTTONUP, 0, inside);
+  ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);  // pressed here,
+  ::SendMessageW(button, WM_LBUTTONUP, 0, outside);            // released elsewhere: no click
   EXPECT_EQ(form.clicks, (std::vector<std::string>{"click", "dblclick"}));
+
+  Pump();
+  form.Image2.Hide();
+  RECT update{};
+  ASSERT_TRUE(::GetUpdateRect(button, &update, FALSE));
+  RECT expected = r;
+  ::OffsetRect(&expected, -at.left, -at.top);
+  EXPECT_TRUE(::EqualRect(&update, &expected));
+  EXPECT_FALSE(::GetUpdateRect(form.Panel1.Handle(), nullptr, FALSE));
+  EXPECT_FALSE(::GetUpdateRect(form.Handle(), nullptr, FALSE));
+  form.Image2.Hide();  // no change, nothing to repaint
+  Pump();
+  EXPECT_FALSE(::GetUpdateRect(button, nullptr, FALSE));
 }
 
 TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
@@ -277,7 +251,9 @@ TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
 class UndrawableImageButton final : public ui::ImageButton {
  public:
   using ui::ImageButton::ImageButton;
-  void Draw(HDC) override { throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY); }
+  void Paint(HDC, const RECT&) override {
+    throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY);
+  }
 };
 
 // The image button paints in its own window procedure, which the system calls: an exception there
@@ -285,19 +261,15 @@ class UndrawableImageButton final : public ui::ImageButton {
 TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
   TFPrueba form(&ui::App());
-  auto& button = ui::CreateOwned<UndrawableImageButton>(
-      form, &form,
-      ui::ControlLayout{.kind = ui::Kind::ImageButton,
-                        .name = L"Image9",
-                        .left = 60,
-                        .top = 60,
-                        .width = 17,
-                        .height = 17,
-                        .caption = L"Ayuda",
-                        .picture = {ui::PictureFormat::Bmp, L"AYUDA"}});
-  form.LayOutChildren();
+  UndrawableImageButton button{form,
+                               {.left = 60,
+                                .top = 60,
+                                .width = 17,
+                                .height = 17,
+                                .caption = L"Ayuda",
+                                .picture = {ui::PictureFormat::Bmp, L"AYUDA"}}};
   form.Show();
-  Pump();  // the first paints, the panel's included, fail and are reported
+  Pump();  // the first paints fail and are reported
   ASSERT_TRUE(::IsWindow(button.Handle()));
   const size_t before = boxes.Shown().size();
 

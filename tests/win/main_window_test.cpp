@@ -161,8 +161,8 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
                              PM_REMOVE));
   ::DispatchMessageW(&msg);
   ASSERT_TRUE(f.Image2.Visible());
-  // The two eye squares, in the mascot's own window, which shows them; nothing else, not even the
-  // frame under it that paints the lights for it.
+  // The two eye squares, in the mascot's own window, which draws them; nothing else, not even the
+  // panel under it.
   const RECT left = f.Image2.BoundsRect(), right = f.Image3.BoundsRect();
   ui::UniqueRegion eyes(::CreateRectRgnIndirect(&left));
   ui::UniqueRegion other(::CreateRectRgnIndirect(&right));

@@ -1,4 +1,4 @@
-#include "ui/image.h"
+#include "ui/picture_view.h"
 
 #include <algorithm>
 
@@ -6,18 +6,10 @@
 
 namespace ui {
 
-ControlLayout SizedToPicture(ControlLayout desc, const Picture* picture) {
-  if (desc.autoSize && picture) {
-    desc.width = picture->Width();
-    desc.height = picture->Height();
-  }
-  return desc;
-}
-
-PictureView::PictureView(const ControlLayout& desc)
-    : picture_(Picture::Load(desc.picture)),
-      proportional_(desc.proportional),
-      colorKeyed_(desc.transparent && desc.picture.format == PictureFormat::Bmp) {}
+PictureView::PictureView(const PictureSource& source, bool proportional, bool transparent)
+    : picture_(Picture::Load(source)),
+      proportional_(proportional),
+      colorKeyed_(transparent && source.format == PictureFormat::Bmp) {}
 
 RECT PictureView::Rect(const RECT& bounds, UINT dpi) const noexcept {
   if (!picture_) return RECT{bounds.left, bounds.top, bounds.left, bounds.top};
@@ -52,11 +44,5 @@ void PictureView::Draw(HDC dc, const RECT& bounds, UINT dpi) const {
   picture_->Scaled(w, h, colorKeyed_).Draw(dc, r.left, r.top);
   ::RestoreDC(dc, saved);
 }
-
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc)
-    : Image(owner, parent, desc, PictureView(desc)) {}
-
-Image::Image(Component* owner, Container* parent, const ControlLayout& desc, PictureView view)
-    : Control(owner, parent, SizedToPicture(desc, view.Get())), view_(std::move(view)) {}
 
 }  // namespace ui

@@ -1,0 +1,74 @@
+// DIB sections, and the one way a window of ours paints: into a back buffer (a DIB section) as
+// large as what is invalid, drawn through one kept memory DC, then copied to the screen in one
+// BitBlt.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/error.h"
+#include "ui/handle.h"
+
+namespace ui {
+
+// A 32-bit top-down DIB section of width × height; `bits` receives its pixels. Unlike a bitmap
+// compatible with a window's DC, making one needs nothing from the display driver, which on some
+// systems is a round trip to the display server. Throws ui::Error.
+UniqueBitmap CreateDib(int width, int height, void** bits);
+
+// A memory DC for a back buffer. One is made once and kept, its state saved and restored around
+// each use: making a DC asks some display drivers for the screen's layout, a round trip to the
+// display server, and the eye lights repaint 41 times a cycle. A paint inside a paint, should one
+// ever happen, gets a DC of its own.
+class BufferDc {
+ public:
+  explicit BufferDc(HDC target) {
+    if (!keptInUse_) {
+      if (!kept_) kept_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      dc_ = kept_.get();
+      keptInUse_ = true;
+    } else {
+      own_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      dc_ = own_.get();
+    }
+    saved_ = ::SaveDC(dc_);
+  }
+  ~BufferDc() {
+    ::RestoreDC(dc_, saved_);
+    if (!own_) keptInUse_ = false;
+  }
+  BufferDc(const BufferDc&) = delete;
+  BufferDc& operator=(const BufferDc&) = delete;
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  static inline UniqueMemoryDc kept_;
+  static inline bool keptInUse_ = false;
+  UniqueMemoryDc own_;
+  HDC dc_ = nullptr;
+  int saved_ = 0;
+};
+
+// The WM_PAINT of `hwnd`: `paint(dc, client)` draws the window in its client coordinates into a
+// back buffer of just the invalid part, which is then copied to the screen. A blink repaints two
+// small squares, not the whole window.
+template <class PaintFn>
+void PaintInvalid(HWND hwnd, PaintFn&& paint) {
+  PaintDc target(hwnd);
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  RECT area;
+  if (!::IntersectRect(&area, &target.dirty(), &client)) return;
+  const int w = area.right - area.left;
+  const int h = area.bottom - area.top;
+  BufferDc mem(target.get());
+  void* bits = nullptr;
+  UniqueBitmap buffer = CreateDib(w, h, &bits);
+  SelectGuard select(mem.get(), buffer.get());
+  // The window's own coordinates, shifted so that the area starts at the buffer's 0,0.
+  ::SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
+  paint(mem.get(), client);
+  ::SetViewportOrgEx(mem.get(), 0, 0, nullptr);
+  ::BitBlt(target.get(), area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#include "ui/self_drawn.h"
+
+#include "ui/back_buffer.h"
+#include "ui/error.h"
+
+namespace ui {
+
+SelfDrawn::~SelfDrawn() {
+  // The window outlives this object by a little (WinControl destroys it): its last messages go
+  // straight to the system class.
+  if (HWND hwnd = Handle()) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
+
+HWND SelfDrawn::CreateSubclassed(const wchar_t* className, DWORD style, HWND parent,
+                                 const RECT& pixels) {
+  HWND hwnd =
+      Check(::CreateWindowExW(0, className, Caption().c_str(), style, pixels.left, pixels.top,
+                              pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                              nullptr, ::GetModuleHandleW(nullptr), nullptr),
+            "CreateWindowExW");
+  ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  base_ = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelfDrawn::WindowProc)));
+  if (!base_) {
+    ::DestroyWindow(hwnd);
+    throw Error("SetWindowLongPtrW(GWLP_WNDPROC) failed", 0);
+  }
+  return hwnd;
+}
+
+LRESULT CALLBACK SelfDrawn::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (auto* self = reinterpret_cast<SelfDrawn*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+    return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
+  }
+  // Created, not yet subclassed, or its object gone: the class's own procedure.
+  const auto base = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+  return ::CallWindowProcW(base, hwnd, msg, wparam, lparam);
+}
+
+LRESULT SelfDrawn::CallBase(UINT msg, WPARAM wparam, LPARAM lparam) {
+  return ::CallWindowProcW(base_, Handle(), msg, wparam, lparam);
+}
+
+Color SelfDrawn::Background() const noexcept {
+  return Parent() ? Parent()->BackgroundColor() : Color::BtnFace;
+}
+
+LRESULT SelfDrawn::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND hwnd = Handle();
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // Paint covers every pixel
+    case WM_PAINT:
+      // Not the system class's paint, whose owner-draw path asks the parent to draw.
+      PaintInvalid(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
+      return 0;
+    case WM_PRINTCLIENT: {
+      RECT client;
+      ::GetClientRect(hwnd, &client);
+      Paint(reinterpret_cast<HDC>(wparam), client);
+      return 0;
+    }
+    case WM_ENABLE: {
+      // The system class would draw the new state through its parent: drawn here instead.
+      const LRESULT result = CallBase(msg, wparam, lparam);
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default:
+      return CallBase(msg, wparam, lparam);
+  }
+}
+
+}  // namespace ui
