@@ -20,7 +20,7 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 
 }  // namespace unit1
 
-TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker)
+TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker, shell::Notifier notify)
     : ui::Form(AOwner, unit1_layout::kFormulario),
       Panel1(Find<ui::Panel>(L"Panel1")),
       Panel2(Find<ui::Panel>(L"Panel2")),
@@ -44,6 +44,15 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker)
   // The last child added: when shown, the panel lies over the window's own controls.
   FMarcoOpciones->SetParent(*this);
   FEstado.Observe([this] { MostrarEstado(); });
+  // "Horario…" in the icon's menu: the schedule, the focus on its first picker.
+  auto horario = [this] {
+    FMarcoOpciones->Show();
+    FMarcoOpciones->TimePicker1.SetFocus();
+  };
+  FBandeja = std::make_unique<shell::Tray>(
+      *this, FEstado,
+      shell::TrayActions{.schedule = horario, .help = [this] { Image4Click(*this); }},
+      std::move(notify));
 }
 
 TFDaruzar::~TFDaruzar() {
@@ -129,7 +138,14 @@ void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   const std::optional<engine::WorkerNotice> notice =
       engine::DecodeWorkerMessage(msg, wparam, lparam);
-  if (!notice) return ui::Form::HandleMessage(msg, wparam, lparam);
+  if (!notice) {
+    if (FBandeja) {
+      if (const std::optional<LRESULT> handled = FBandeja->HandleMessage(msg, wparam, lparam)) {
+        return *handled;
+      }
+    }
+    return ui::Form::HandleMessage(msg, wparam, lparam);
+  }
   switch (notice->kind) {
     case engine::WorkerNotice::Kind::EyeLights:
       CambiarLuces(notice->lights);

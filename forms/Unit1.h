@@ -11,6 +11,7 @@
 
 #include "engine/keep_awake.h"
 #include "engine/worker.h"
+#include "shell/tray.h"
 #include "ui/ui.h"
 
 class TFOpciones;  // the schedule panel (forms/opciones)
@@ -29,7 +30,9 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 
 class TFDaruzar : public ui::Form {
  public:
-  explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker);
+  // `notify` adds, changes and removes the notification-area icon.
+  explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker,
+                     shell::Notifier notify = shell::SystemNotifier());
   ~TFDaruzar() override;
 
   ui::Panel& Panel1;
@@ -62,6 +65,9 @@ class TFDaruzar : public ui::Form {
   // this window owns it and frees it with itself.
   TFOpciones* FMarcoOpciones = nullptr;
 
+  // The notification-area icon, its menu and minimising into it.
+  shell::Tray& Bandeja() noexcept { return *FBandeja; }
+
  protected:
   // Also receives the worker's messages (engine/win32_platform.h decodes them).
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -74,6 +80,8 @@ class TFDaruzar : public ui::Form {
   void CambiarLuces(engine::EyeLights luces);
 
   engine::KeepAwake FEstado;
+  // After the state it observes, so that it goes (and its icon with it) first.
+  std::unique_ptr<shell::Tray> FBandeja;
 };
 
 // The main window, set by start-up.
