@@ -37,7 +37,7 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
   state_.Observe([this] { ShowState(); });
 }
 
-ui::UniqueIcon Tray::LoadIcon(bool active) const {
+ui::UniqueIcon Tray::Picture(bool active) const {
   // The notification area shows small icons at the system's DPI; the file has one drawn for each.
   const UINT dpi = ui::SystemDpi();
   const int cx = ui::SystemMetricForDpi(SM_CXSMICON, dpi);
@@ -51,7 +51,7 @@ ui::UniqueIcon Tray::LoadIcon(bool active) const {
 
 bool Tray::AddIcon() {
   shownActive_ = state_.Activo();
-  picture_ = LoadIcon(shownActive_);
+  picture_ = Picture(shownActive_);
   return icon_.Add(picture_.get(), Tip(shownActive_));
 }
 
@@ -60,7 +60,7 @@ void Tray::ShowState() {
   // it shows.
   if (state_.Activo() == shownActive_) return;
   shownActive_ = state_.Activo();
-  ui::UniqueIcon next = LoadIcon(shownActive_);
+  ui::UniqueIcon next = Picture(shownActive_);
   icon_.Update(next.get(), Tip(shownActive_));
   picture_ = std::move(next);
 }

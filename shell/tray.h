@@ -64,7 +64,7 @@ class Tray {
  private:
   void ShowState();
   bool AddIcon();
-  ui::UniqueIcon LoadIcon(bool active) const;
+  ui::UniqueIcon Picture(bool active) const;
   void ToggleAutostart();
 
   ui::Form& window_;

@@ -86,10 +86,13 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
 
   // Three cycles of the eye lights blinking, and the schedule put in and out of force while the
   // state stays: the icon is left alone.
+  int litSeconds = 0;
   for (int i = 0; i < 3 * 70; ++i) {
     Advance(1s);
     Deliver();
+    if (f.Image2.Visible()) ++litSeconds;
   }
+  ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
   f.Estado().Habilitar(0.0, 0.999);
   f.Timer1Timer(f.Timer1);
   f.Estado().Deshabilitar();
