@@ -103,6 +103,7 @@ TEST_F(TrayTest, ARecreatedTaskbarGetsTheIconBackInTheCurrentState) {
 struct MenuKeys {
   std::vector<WPARAM> keys;
   HWND menu = nullptr;
+  RECT where{};
 };
 MenuKeys* g_menuKeys = nullptr;
 
@@ -111,6 +112,7 @@ void CALLBACK PressInMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menu = ::FindWindowW(L"#32768", nullptr);
   if (!menu || !::IsWindowVisible(menu)) return;
   g_menuKeys->menu = menu;
+  ::GetWindowRect(menu, &g_menuKeys->where);
   for (WPARAM vk : g_menuKeys->keys) {
     ::PostMessageW(menu, WM_KEYDOWN, vk, 1);
     ::PostMessageW(menu, WM_KEYUP, vk, 0xC0000001u);
@@ -142,6 +144,9 @@ TEST_F(TrayTest, TheContextMenuIsDrivenWithTheKeyboard) {
     }
     g_menuKeys = nullptr;
     EXPECT_NE(keys.menu, nullptr) << "no menu was shown";
+    // At the point the event carries (the cursor's, or the icon's for the keyboard).
+    EXPECT_EQ(keys.where.left, 200);
+    EXPECT_EQ(keys.where.top, 200);
     Settle();
     Pump();
     ExpectState(c.activeAfter);
