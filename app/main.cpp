@@ -1,9 +1,11 @@
 // The program's entry: the application object, its title, the main window, the message loop.
+// `TizmoVorneo.exe /bandeja` starts it in the notification area (see shell/autostart.h).
 #include <windows.h>
 
 #include <exception>
 
 #include "forms/Unit1.h"
+#include "shell/autostart.h"
 #include "ui/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -15,6 +17,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::App().SetMainFormOnTaskBar(true);
     ui::App().SetTitle(L"Tizmo Vorneo");
     ui::App().CreateForm(FDaruzar);
+    // Started at sign-in: only the notification-area icon, unless there is none to show (then
+    // the window, so that the program is never running out of sight).
+    if (shell::AsksForTray(::GetCommandLineW()) && FDaruzar->Bandeja().Shown()) {
+      ui::App().SetShowMainForm(false);
+    }
     ui::App().Run();
   } catch (const std::exception& e) {
     ui::App().ShowException(&e);

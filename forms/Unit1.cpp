@@ -20,7 +20,7 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 }  // namespace unit1
 
 TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
-                     settings::RegistrySchedule guardado)
+                     settings::RegistrySchedule guardado, shell::Notifier notify)
     : ui::Form(AOwner, Formulario(*this)),
       FGuardado(std::move(guardado)),
       FEstado([this, makeWorker = std::move(makeWorker)](
@@ -40,6 +40,15 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
   FMarcoOpciones->SetParent(*this);
   FEstado.Observe([this] { MostrarEstado(); });
   FEstado.ObserveSchedule([this] { GuardarHorario(); });
+  // "Horario…" in the icon's menu: the schedule, the focus on its first picker.
+  auto horario = [this] {
+    FMarcoOpciones->Show();
+    FMarcoOpciones->TimePicker1.SetFocus();
+  };
+  FBandeja = std::make_unique<shell::Tray>(
+      *this, FEstado,
+      shell::TrayActions{.schedule = horario, .help = [this] { Image4Click(*this); }},
+      std::move(notify));
   // A schedule in force acts now, not a second later at the timer's first tick.
   FEstado.ComprobarHorario(ui::Time());
 }
@@ -143,7 +152,14 @@ void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
 LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   const std::optional<engine::WorkerNotice> notice =
       engine::DecodeWorkerMessage(msg, wparam, lparam);
-  if (!notice) return ui::Form::HandleMessage(msg, wparam, lparam);
+  if (!notice) {
+    if (FBandeja) {
+      if (const std::optional<LRESULT> handled = FBandeja->HandleMessage(msg, wparam, lparam)) {
+        return *handled;
+      }
+    }
+    return ui::Form::HandleMessage(msg, wparam, lparam);
+  }
   switch (notice->kind) {
     case engine::WorkerNotice::Kind::EyeLights:
       CambiarLuces(notice->lights);

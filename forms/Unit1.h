@@ -12,6 +12,7 @@
 #include "engine/keep_awake.h"
 #include "engine/worker.h"
 #include "settings/registry_schedule.h"
+#include "shell/tray.h"
 #include "ui/ui.h"
 
 class TFOpciones;  // the schedule panel (forms/opciones)
@@ -31,9 +32,10 @@ std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND noti
 class TFDaruzar : public ui::Form {
  public:
   // The schedule is loaded from `guardado` at start-up and written there on each of the user's
-  // changes of it.
+  // changes of it; `notify` adds, changes and removes the notification-area icon.
   explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker,
-                     settings::RegistrySchedule guardado = settings::RegistrySchedule());
+                     settings::RegistrySchedule guardado = settings::RegistrySchedule(),
+                     shell::Notifier notify = shell::SystemNotifier());
   ~TFDaruzar() override;
 
   static constexpr ui::FontSpec kSegoeAnsiNatural{.name = L"Segoe UI",
@@ -163,6 +165,9 @@ class TFDaruzar : public ui::Form {
   // this window owns it and frees it with itself.
   TFOpciones* FMarcoOpciones = nullptr;
 
+  // The notification-area icon, its menu and minimising into it.
+  shell::Tray& Bandeja() noexcept { return *FBandeja; }
+
  protected:
   // Also receives the worker's messages (engine/win32_platform.h decodes them).
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -179,6 +184,8 @@ class TFDaruzar : public ui::Form {
   settings::RegistrySchedule FGuardado;
   bool FErrorAlGuardarInformado = false;
   engine::KeepAwake FEstado;
+  // After the state it observes, so that it goes (and its icon with it) first.
+  std::unique_ptr<shell::Tray> FBandeja;
 };
 
 // The main window, set by start-up.

@@ -11,9 +11,11 @@ TIZMO_PACKAGES=(
   wixl zip unzip
 )
 
+# Installs the packages named (none named: TIZMO_PACKAGES) that are missing.
 tizmo_install_missing() {
-  local missing=() p
-  for p in "${TIZMO_PACKAGES[@]}"; do
+  local missing=() p wanted=("$@")
+  [ $# -gt 0 ] || wanted=("${TIZMO_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -38,7 +38,7 @@ void Application::Run() {
       ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
                           ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
     }
-    main->Show();
+    if (showMainForm_) main->Show();
   }
   // Until the main form's window is destroyed, or the form freed with it.
   while (Form::Main() && Form::Main()->Handle() && PumpMessage(true)) {

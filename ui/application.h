@@ -26,6 +26,10 @@ class Application : public Component {
   // The taskbar button belongs to the main form (WS_EX_APPWINDOW on it).
   void SetMainFormOnTaskBar(bool value) noexcept { mainFormOnTaskBar_ = value; }
 
+  // Whether Run shows the main form (true unless set); a program that starts out of sight shows
+  // it later itself.
+  void SetShowMainForm(bool value) noexcept { showMainForm_ = value; }
+
   // Used as the caption of exception boxes.
   void SetTitle(std::wstring title) { title_ = std::move(title); }
 
@@ -50,6 +54,7 @@ class Application : public Component {
  private:
   bool initialized_ = false;
   bool mainFormOnTaskBar_ = false;
+  bool showMainForm_ = true;
   std::wstring title_;
 };
 

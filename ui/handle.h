@@ -97,6 +97,18 @@ struct HookTraits {
   static void Close(pointer h) noexcept { ::UnhookWindowsHookEx(h); }
 };
 
+struct MenuTraits {
+  using pointer = HMENU;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::DestroyMenu(h); }
+};
+
+struct RegKeyTraits {
+  using pointer = HKEY;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::RegCloseKey(h); }
+};
+
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
@@ -107,6 +119,8 @@ using UniqueIcon = Unique<IconTraits>;
 using UniqueFile = Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
 using UniqueFind = Unique<FindHandleTraits>;  // FindFirstFileW
 using UniqueHook = Unique<HookTraits>;        // SetWindowsHookExW
+using UniqueMenu = Unique<MenuTraits>;        // CreatePopupMenu
+using UniqueRegKey = Unique<RegKeyTraits>;    // RegOpenKeyExW, RegCreateKeyExW
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {

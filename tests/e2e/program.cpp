@@ -11,8 +11,9 @@ constexpr DWORD kStartTimeoutMs = 15000;  // Wine's first start in a fresh serve
 
 }  // namespace
 
-Program::Program(const std::wstring& path) {
-  std::wstring command = L"\"" + path + L"\"";
+Program::Program(const std::wstring& path) : Program(L"\"" + path + L"\"", true) {}
+
+Program::Program(std::wstring command, bool shown) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -21,7 +22,7 @@ Program::Program(const std::wstring& path) {
   DWORD failure = ERROR_INTERNAL_ERROR;
   for (int attempt = 0; attempt < 3 && failure == ERROR_INTERNAL_ERROR; ++attempt) {
     if (attempt > 0) ::Sleep(200);
-    failure = ::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    failure = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &info)
                   ? ERROR_SUCCESS
                   : ::GetLastError();
@@ -41,10 +42,14 @@ Program::Program(const std::wstring& path) {
                                   : "the program ended or failed while starting";
     return;
   }
-  const std::vector<HWND> windows = TopLevelWindows(pid_, L"Tizmo Vorneo");
+  const std::vector<HWND> windows = TopLevelWindows(pid_, L"Tizmo Vorneo", shown);
   if (windows.size() != 1) {
-    error_ = "expected one visible top-level window \"Tizmo Vorneo\", found " +
-             std::to_string(windows.size());
+    error_ = std::string("expected one ") + (shown ? "visible " : "") +
+             "top-level window \"Tizmo Vorneo\", found " + std::to_string(windows.size());
+    return;
+  }
+  if (!shown && ::IsWindowVisible(windows.front())) {
+    error_ = "the main window is shown";
     return;
   }
   main_ = windows.front();

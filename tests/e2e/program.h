@@ -16,6 +16,9 @@ class Program {
   // Starts the program and waits until it idles with its main window "Tizmo Vorneo" up. On
   // failure error() says why and the process (if any) is ended.
   explicit Program(const std::wstring& path);
+  // Starts `commandLine` (which names the program first) and waits until it idles. `shown`: with
+  // its main window up, as above; else with that window made but hidden.
+  Program(std::wstring commandLine, bool shown);
   // A program that is still running here is ended: the test that started it has failed.
   ~Program();
   Program(const Program&) = delete;

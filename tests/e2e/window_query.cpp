@@ -22,18 +22,20 @@ bool IsClass(HWND hwnd, std::wstring_view cls) {
                                 static_cast<int>(cls.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption) {
+std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption, bool visibleOnly) {
   struct Search {
     DWORD pid;
     std::wstring_view caption;
+    bool visibleOnly;
     std::vector<HWND> found;
-  } search{pid, caption, {}};
+  } search{pid, caption, visibleOnly, {}};
   ::EnumWindows(
       [](HWND hwnd, LPARAM lparam) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(lparam);
         DWORD owner_pid = 0;
         ::GetWindowThreadProcessId(hwnd, &owner_pid);
-        if (owner_pid == s.pid && ::IsWindowVisible(hwnd) && TextOf(hwnd) == s.caption) {
+        if (owner_pid == s.pid && (!s.visibleOnly || ::IsWindowVisible(hwnd)) &&
+            TextOf(hwnd) == s.caption) {
           s.found.push_back(hwnd);
         }
         return TRUE;

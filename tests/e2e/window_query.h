@@ -13,8 +13,8 @@ std::wstring TextOf(HWND hwnd);
 std::wstring ClassOf(HWND hwnd);
 bool IsClass(HWND hwnd, std::wstring_view cls);  // case-insensitive, as class names are
 
-// Visible top-level windows of a process with the given caption.
-std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption);
+// Visible (or, `visibleOnly` false, all) top-level windows of a process with the given caption.
+std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption, bool visibleOnly = true);
 // All windows below `root`, in z-order per level.
 std::vector<HWND> Descendants(HWND root);
 // The first descendant of the class (empty: any) with exactly this text, or null.

@@ -1,0 +1,115 @@
+#include "shell/autostart.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "ui/error.h"
+#include "ui/handle.h"
+
+namespace shell {
+namespace {
+
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+[[noreturn]] void Fail(const char* what, LSTATUS status) {
+  throw ui::Error(what, static_cast<unsigned long>(status));
+}
+
+}  // namespace
+
+std::wstring ModulePath() {
+  // GetModuleFileNameW cuts the path to the buffer without saying how long it is: the buffer
+  // grows until the path fits, up to the longest path Windows has.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) ui::ThrowLastError("GetModuleFileNameW");
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    if (path.size() >= 32768) ui::ThrowLastError("GetModuleFileNameW");
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring RunCommand(std::wstring_view exe) {
+  return L"\"" + std::wstring(exe) + L"\" " + kTraySwitch;
+}
+
+bool StartsProgram(std::wstring_view command, std::wstring_view exe) {
+  while (!command.empty() && command.front() == L' ') command.remove_prefix(1);
+  std::wstring_view first;
+  if (!command.empty() && command.front() == L'"') {
+    const size_t close = command.find(L'"', 1);
+    if (close == std::wstring_view::npos) return false;
+    first = command.substr(1, close - 1);
+  } else {
+    first = command.substr(0, command.find(L' '));
+  }
+  return !first.empty() && SamePath(first, exe);
+}
+
+bool AsksForTray(const wchar_t* commandLine) {
+  int argc = 0;
+  wchar_t** argv = ::CommandLineToArgvW(commandLine, &argc);
+  if (!argv) return false;  // no arguments that can be read: start as usual
+  const bool tray = argc == 2 && SamePath(argv[1], kTraySwitch);
+  ::LocalFree(argv);
+  return tray;
+}
+
+Autostart::Autostart(std::wstring exe, std::wstring key)
+    : exe_(std::move(exe)), key_(std::move(key)) {}
+
+bool Autostart::Enabled() const {
+  ui::UniqueRegKey key;
+  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_QUERY_VALUE, key.put());
+  if (status == ERROR_FILE_NOT_FOUND) return false;
+  if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
+  std::vector<wchar_t> data(MAX_PATH + 16);
+  for (;;) {
+    DWORD type = 0;
+    DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    status = ::RegQueryValueExW(key.get(), kRunValue, nullptr, &type,
+                                reinterpret_cast<BYTE*>(data.data()), &bytes);
+    if (status == ERROR_FILE_NOT_FOUND) return false;
+    if (status == ERROR_MORE_DATA) {
+      data.resize(bytes / sizeof(wchar_t) + 1);
+      continue;
+    }
+    if (status != ERROR_SUCCESS) Fail("RegQueryValueExW", status);
+    // Registry strings need not end in a null: the length is the byte count's.
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    std::wstring_view command(data.data(), bytes / sizeof(wchar_t));
+    while (!command.empty() && command.back() == L'\0') command.remove_suffix(1);
+    return StartsProgram(command, exe_);
+  }
+}
+
+void Autostart::Enable() const {
+  ui::UniqueRegKey key;
+  LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                     nullptr, key.put(), nullptr);
+  if (status != ERROR_SUCCESS) Fail("RegCreateKeyExW", status);
+  const std::wstring command = RunCommand(exe_);
+  status = ::RegSetValueExW(key.get(), kRunValue, 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(command.c_str()),
+                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  if (status != ERROR_SUCCESS) Fail("RegSetValueExW", status);
+}
+
+void Autostart::Disable() const {
+  ui::UniqueRegKey key;
+  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, key.put());
+  if (status == ERROR_FILE_NOT_FOUND) return;
+  if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
+  status = ::RegDeleteValueW(key.get(), kRunValue);
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) Fail("RegDeleteValueW", status);
+}
+
+}  // namespace shell

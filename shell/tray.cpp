@@ -1,0 +1,211 @@
+#include "shell/tray.h"
+
+#include <windowsx.h>
+
+#include <string>
+#include <utility>
+
+#include "ui/dpi.h"
+#include "ui/error.h"
+#include "ui/message_box.h"
+
+namespace shell {
+namespace {
+
+constexpr UINT kIconId = 1;
+
+std::wstring Tip(bool active) {
+  return std::wstring(L"Tizmo Vorneo\n") + (active ? L"Tizmo activo" : L"Tizmo inactivo");
+}
+
+void Append(HMENU menu, UINT flags, UINT id, const wchar_t* text) {
+  ui::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
+}
+
+}  // namespace
+
+Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Notifier notify,
+           Autostart autostart)
+    : window_(window),
+      state_(state),
+      actions_(std::move(actions)),
+      autostart_(std::move(autostart)),
+      taskbarCreated_(
+          ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
+      icon_(window.Handle(), kIconId, kTrayMessage, std::move(notify)) {
+  AddIcon();
+  state_.Observe([this] { ShowState(); });
+}
+
+ui::UniqueIcon Tray::Picture(bool active) const {
+  // The notification area shows small icons at the system's DPI; the file has one drawn for each.
+  const UINT dpi = ui::SystemDpi();
+  const int cx = ui::SystemMetricForDpi(SM_CXSMICON, dpi);
+  const int cy = ui::SystemMetricForDpi(SM_CYSMICON, dpi);
+  ui::UniqueIcon icon(static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), active ? L"BANDEJA_ACTIVO" : L"BANDEJA_INACTIVO",
+                   IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
+  if (!icon) ui::ThrowLastError("LoadImageW(BANDEJA)");
+  return icon;
+}
+
+bool Tray::AddIcon() {
+  shownActive_ = state_.Activo();
+  picture_ = Picture(shownActive_);
+  return icon_.Add(picture_.get(), Tip(shownActive_));
+}
+
+void Tray::ShowState() {
+  // Every change of the state or the schedule comes here; the picture follows only the one thing
+  // it shows.
+  if (state_.Activo() == shownActive_) return;
+  shownActive_ = state_.Activo();
+  ui::UniqueIcon next = Picture(shownActive_);
+  icon_.Update(next.get(), Tip(shownActive_));
+  picture_ = std::move(next);
+}
+
+std::optional<LRESULT> Tray::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == taskbarCreated_) {
+    AddIcon();
+    return 0;
+  }
+  switch (msg) {
+    case kTrayMessage:
+      if (HIWORD(lparam) != kIconId) return 0;
+      switch (LOWORD(lparam)) {
+        case NIN_SELECT:
+        case NIN_KEYSELECT:
+          Open();
+          break;
+        case WM_CONTEXTMENU:
+          ShowMenu(POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)});
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimised, the window waits in the notification area instead of on the taskbar. Without
+      // an icon it minimises as it always did.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && Shown()) {
+        window_.Hide();
+        return 0;
+      }
+      return std::nullopt;
+    case WM_ENDSESSION:
+      // The session ends without destructors running after this message: the icon goes now.
+      if (wparam) icon_.Remove();
+      return std::nullopt;
+    case WM_DESTROY:
+      // The window goes before its form is freed; an icon without its window would linger.
+      icon_.Remove();
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+void Tray::Open() {
+  HWND hwnd = window_.Handle();
+  if (::IsIconic(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
+  window_.Show();
+  // Already shown, it may lie behind other windows; the system may refuse to bring it forward
+  // (another program holds the foreground), and then it flashes on the taskbar instead.
+  ::SetForegroundWindow(hwnd);
+}
+
+ui::UniqueMenu Tray::Menu() const {
+  ui::UniqueMenu menu(ui::Check(::CreatePopupMenu(), "CreatePopupMenu"));
+  HMENU m = menu.get();
+  bool autostart = false;
+  try {
+    autostart = autostart_.Enabled();
+  } catch (const ui::Error&) {
+    // A Run key that cannot be read shows the mark off; choosing the item writes it again.
+  }
+  Append(m, MF_STRING, kAbrir, L"&Abrir");
+  Append(m, MF_SEPARATOR, 0, nullptr);
+  if (state_.Activo()) {
+    Append(m, MF_STRING, kDesactivar, L"&Desactivar");
+  } else {
+    Append(m, MF_STRING, kActivar, L"A&ctivar");
+  }
+  Append(m, MF_STRING, kHorario, L"&Horario…");
+  Append(m, MF_STRING, kAyuda, L"Ay&uda");
+  Append(m, MF_SEPARATOR, 0, nullptr);
+  Append(m, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kIniciarConWindows,
+         L"&Iniciar con Windows");
+  Append(m, MF_SEPARATOR, 0, nullptr);
+  Append(m, MF_STRING, kSalir, L"&Salir");
+  ui::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
+  return menu;
+}
+
+void Tray::ShowMenu(POINT at) {
+  ui::UniqueMenu menu = Menu();
+  HWND hwnd = window_.Handle();
+  // The notification area's convention: the menu's owner in front, or the menu would not close
+  // when the user clicks elsewhere; and a message after it, so that it closes at the first click.
+  // A refused SetForegroundWindow leaves a menu that still works.
+  ::SetForegroundWindow(hwnd);
+  UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
+  flags |= ::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+  const UINT command =
+      static_cast<UINT>(::TrackPopupMenuEx(menu.get(), flags, at.x, at.y, hwnd, nullptr));
+  ui::Check(::PostMessageW(hwnd, WM_NULL, 0, 0), "PostMessageW(WM_NULL)");
+  menu.reset();
+  if (command == 0) {
+    icon_.GiveFocusBack();
+    return;
+  }
+  Carry(command);
+}
+
+void Tray::Carry(UINT command) {
+  switch (command) {
+    case kAbrir:
+      Open();
+      break;
+    case kActivar:
+      state_.ActivarAMano();
+      break;
+    case kDesactivar:
+      state_.DesactivarAMano();
+      break;
+    case kHorario:
+      Open();
+      if (actions_.schedule) actions_.schedule();
+      break;
+    case kAyuda:
+      Open();
+      if (actions_.help) actions_.help();
+      break;
+    case kIniciarConWindows:
+      ToggleAutostart();
+      break;
+    case kSalir:
+      // As the close box: the window's own close runs, in its own message.
+      ui::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+      break;
+    default:
+      break;
+  }
+}
+
+void Tray::ToggleAutostart() {
+  try {
+    if (autostart_.Enabled()) {
+      autostart_.Disable();
+    } else {
+      autostart_.Enable();
+    }
+  } catch (const ui::Error& e) {
+    ui::ShowMessageBox(window_.Visible() ? window_.Handle() : nullptr,
+                       L"No se pudo cambiar el inicio con Windows (error " +
+                           std::to_wstring(e.Code()) + L" del registro).",
+                       L"Error", MB_OK | MB_ICONERROR);
+  }
+}
+
+}  // namespace shell

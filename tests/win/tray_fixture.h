@@ -1,0 +1,68 @@
+// The main window with its notification-area icon: every call to the shell recorded on its way
+// through (and refused where a test says so), and the icon looked for in the shell itself.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/notify_icon.h"
+#include "tests/win/main_window_fixture.h"
+
+namespace tizmo_test {
+
+struct NotifyCall {
+  DWORD message;
+  UINT flags;
+  HICON icon;
+  std::wstring tip;
+};
+
+struct NotifyLog {
+  std::vector<NotifyCall> calls;
+  bool refuseAdd = false;
+
+  std::vector<NotifyCall> Of(DWORD message) const {
+    std::vector<NotifyCall> out;
+    for (const NotifyCall& c : calls) {
+      if (c.message == message) out.push_back(c);
+    }
+    return out;
+  }
+};
+
+class TrayTest : public MainWindowTest {
+ public:
+  shell::Notifier Recording() {
+    return [log = log_](DWORD message, NOTIFYICONDATAW& data) -> BOOL {
+      log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip});
+      if (message == NIM_ADD && log->refuseAdd) return FALSE;
+      return ::Shell_NotifyIconW(message, &data);
+    };
+  }
+
+  TFDaruzar& OpenWithTray() {
+    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), Recording());
+    form_->Show();
+    Pump();
+    return *form_;
+  }
+
+  // Whether the shell holds an icon of `owner` with the program's id: changing nothing in it
+  // succeeds only then.
+  static bool InShell(HWND owner) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner;
+    data.uID = 1;
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  }
+
+  std::shared_ptr<NotifyLog> log_ = std::make_shared<NotifyLog>();
+};
+
+}  // namespace tizmo_test

@@ -1,0 +1,268 @@
+// The notification-area icon of the main window: added with the window, following the state (and
+// only the state), gone after every way out; its events and its menu drive the window; minimising
+// hides the window into it; a re-created taskbar gets it back; without it nothing changes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/opciones.h"
+#include "shell/autostart.h"
+#include "shell/tray.h"
+#include "tests/win/support.h"
+#include "tests/win/tray_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tizmo_test::Pump;
+using tizmo_test::TrayTest;
+using tizmo_test::WindowText;
+
+constexpr wchar_t kTipInactive[] = L"Tizmo Vorneo\nTizmo inactivo";
+constexpr wchar_t kTipActive[] = L"Tizmo Vorneo\nTizmo activo";
+
+// An event of the icon, in the version-4 form the shell sends it in.
+void Event(TFDaruzar& f, UINT event, POINT at = {100, 100}) {
+  ::SendMessageW(f.Handle(), shell::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, 1));
+  Pump();
+}
+
+std::wstring ItemText(HMENU menu, int position) {
+  wchar_t text[64] = {};
+  ::GetMenuStringW(menu, static_cast<UINT>(position), text, 64, MF_BYPOSITION);
+  return text;
+}
+
+// The menu as a user reads it: each item's text (separators as "-"), "*" after the default one
+// and "[x]" after a checked one.
+std::vector<std::wstring> Describe(HMENU menu) {
+  std::vector<std::wstring> items;
+  const UINT def = ::GetMenuDefaultItem(menu, FALSE, 0);
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      items.push_back(L"-");
+      continue;
+    }
+    std::wstring item = ItemText(menu, i);
+    if (::GetMenuItemID(menu, i) == def) item += L" *";
+    if (state & MF_CHECKED) item += L" [x]";
+    if (state & (MF_GRAYED | MF_DISABLED)) item += L" (disabled)";
+    items.push_back(item);
+  }
+  return items;
+}
+
+// The Run value in this prefix's registry, removed before and after.
+class RunValueScope {
+ public:
+  RunValueScope() { shell::Autostart().Disable(); }
+  ~RunValueScope() { shell::Autostart().Disable(); }
+  RunValueScope(const RunValueScope&) = delete;
+  RunValueScope& operator=(const RunValueScope&) = delete;
+};
+
+TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
+  TFDaruzar& f = OpenWithTray();
+  HWND hwnd = f.Handle();
+  ASSERT_TRUE(f.Bandeja().Shown());
+  EXPECT_TRUE(InShell(hwnd));
+  const auto adds = log_->Of(NIM_ADD);
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0].tip, kTipInactive);
+  EXPECT_TRUE(adds[0].flags & NIF_SHOWTIP) << "version 4 shows the tip only when asked";
+  ASSERT_EQ(log_->Of(NIM_SETVERSION).size(), 1u);
+
+  Click(f.Button1);
+  auto modifies = log_->Of(NIM_MODIFY);
+  ASSERT_EQ(modifies.size(), 1u);
+  EXPECT_EQ(modifies[0].tip, kTipActive);
+  EXPECT_NE(modifies[0].icon, adds[0].icon);
+
+  // Three cycles of the eye lights blinking, and the schedule put in and out of force while the
+  // state stays: the icon is left alone.
+  int litSeconds = 0;
+  for (int i = 0; i < 3 * 70; ++i) {
+    Advance(1s);
+    Deliver();
+    if (f.Image2.Visible()) ++litSeconds;
+  }
+  ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
+  f.Estado().Habilitar(0.0, 0.999);
+  f.Timer1Timer(f.Timer1);
+  f.Estado().Deshabilitar();
+  EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
+
+  Click(f.Button2);
+  modifies = log_->Of(NIM_MODIFY);
+  ASSERT_EQ(modifies.size(), 2u);
+  EXPECT_EQ(modifies[1].tip, kTipInactive);
+}
+
+TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(TFDaruzar&)> leave;
+  } cases[] = {
+      {"close box", [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_CLOSE, 0, 0); }},
+      {"Alt+F4", [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Salir",
+       [](TFDaruzar& f) {
+         f.Bandeja().Carry(shell::kSalir);
+         Pump();
+       }},
+      // The session's end: the process may end right after, without its destructors.
+      {"end of the session",
+       [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_ENDSESSION, TRUE, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = OpenWithTray();
+    Click(f.Button1);
+    HWND hwnd = f.Handle();
+    ASSERT_TRUE(InShell(hwnd));
+    const size_t deletes = log_->Of(NIM_DELETE).size();
+    c.leave(f);
+    EXPECT_FALSE(InShell(hwnd));
+    EXPECT_EQ(log_->Of(NIM_DELETE).size(), deletes + 1);
+    form_.reset();
+    EXPECT_EQ(log_->Of(NIM_DELETE).size(), deletes + 1) << "deleted once";
+  }
+}
+
+TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMark) {
+  RunValueScope run;
+  struct Case {
+    bool active;
+    bool autostart;
+    std::vector<std::wstring> items;
+  } cases[] = {
+      {false,
+       false,
+       {L"&Abrir *", L"-", L"A&ctivar", L"&Horario…", L"Ay&uda", L"-", L"&Iniciar con Windows",
+        L"-", L"&Salir"}},
+      {true,
+       true,
+       {L"&Abrir *", L"-", L"&Desactivar", L"&Horario…", L"Ay&uda", L"-",
+        L"&Iniciar con Windows [x]", L"-", L"&Salir"}},
+  };
+  TFDaruzar& f = OpenWithTray();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.active ? "active" : "inactive");
+    if (c.active) Click(f.Button1);
+    if (c.autostart) shell::Autostart().Enable();
+    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    EXPECT_EQ(Describe(menu.get()), c.items);
+  }
+}
+
+TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) {
+  RunValueScope run;
+  TFDaruzar& f = OpenWithTray();
+  auto checked = [&] {
+    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    return (::GetMenuState(menu.get(), shell::kIniciarConWindows, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  };
+  EXPECT_FALSE(checked());
+  f.Bandeja().Carry(shell::kIniciarConWindows);
+  EXPECT_TRUE(checked());
+  wchar_t data[1024] = {};
+  DWORD bytes = sizeof data;
+  DWORD type = 0;
+  ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, RRF_RT_ANY, &type,
+                           data, &bytes),
+            ERROR_SUCCESS);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(std::wstring(data), L"\"" + shell::ModulePath() + L"\" /bandeja");
+
+  // A value that starts another copy of the program is not ours: no mark; choosing the item
+  // makes it ours.
+  const std::wstring other = L"\"C:\\Otra carpeta\\TizmoVorneo.exe\" /bandeja";
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, REG_SZ,
+                              other.c_str(), static_cast<DWORD>((other.size() + 1) * 2)),
+            ERROR_SUCCESS);
+  EXPECT_FALSE(checked());
+  f.Bandeja().Carry(shell::kIniciarConWindows);
+  EXPECT_TRUE(checked());
+
+  f.Bandeja().Carry(shell::kIniciarConWindows);
+  EXPECT_FALSE(checked());
+  bytes = sizeof data;
+  EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, RRF_RT_ANY, nullptr,
+                           data, &bytes),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(TrayTest, ARegistryThatRefusesIsReportedInAnErrorBox) {
+  TFDaruzar& f = OpenWithTray();
+  // A key name longer than the registry allows: every write to it fails.
+  const shell::Autostart refused(shell::ModulePath(), std::wstring(300, L'x'));
+  shell::Tray tray(
+      f, f.Estado(), {}, [](DWORD, NOTIFYICONDATAW&) { return TRUE; }, refused);
+  tray.Carry(shell::kIniciarConWindows);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].caption, L"Error");
+  EXPECT_NE(boxes_.Shown()[0].text.find(L"inicio con Windows"), std::wstring::npos);
+}
+
+TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(TFDaruzar&)> act;
+    std::function<void(TrayTest&, TFDaruzar&)> expect;
+  } cases[] = {
+      {"click", [](TFDaruzar& f) { Event(f, NIN_SELECT); },
+       [](TrayTest&, TFDaruzar& f) { EXPECT_TRUE(::IsWindowVisible(f.Handle())); }},
+      {"Enter on the icon", [](TFDaruzar& f) { Event(f, NIN_KEYSELECT); },
+       [](TrayTest&, TFDaruzar& f) { EXPECT_TRUE(::IsWindowVisible(f.Handle())); }},
+      {"Abrir", [](TFDaruzar& f) { f.Bandeja().Carry(shell::kAbrir); },
+       [](TrayTest&, TFDaruzar& f) {
+         EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
+       }},
+      {"Activar, with the schedule in force",
+       [](TFDaruzar& f) {
+         f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
+         f.Bandeja().Carry(shell::kActivar);
+       },
+       [](TrayTest& t, TFDaruzar& f) {
+         t.ExpectState(true);
+         EXPECT_FALSE(f.Estado().Programa().habilitado) << "taken out of force, as the button";
+         EXPECT_FALSE(::IsWindowVisible(f.Handle())) << "the window stays where it is";
+       }},
+      {"Horario…", [](TFDaruzar& f) { f.Bandeja().Carry(shell::kHorario); },
+       [](TrayTest&, TFDaruzar& f) {
+         EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+         EXPECT_TRUE(f.FMarcoOpciones->Visible());
+         EXPECT_EQ(::GetFocus(), f.FMarcoOpciones->TimePicker1.Handle());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFDaruzar& f = OpenWithTray();
+    ::SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    ASSERT_FALSE(::IsWindowVisible(f.Handle()));
+    c.act(f);
+    Pump();
+    c.expect(*this, f);
+    form_.reset();
+  }
+}
+
+TEST_F(TrayTest, DesactivarFromTheMenuIsTheButtons) {
+  TFDaruzar& f = OpenWithTray();
+  Click(f.Button1);
+  f.Estado().Habilitar(0.0, 0.999);
+  f.Bandeja().Carry(shell::kDesactivar);
+  ExpectState(false);
+  EXPECT_FALSE(f.Estado().Programa().habilitado);
+}
+
+}  // namespace
