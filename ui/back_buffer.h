@@ -71,4 +71,21 @@ void PaintInvalid(HWND hwnd, PaintFn&& paint) {
   ::BitBlt(target.get(), area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
 }
 
+// The one paint path of a window: WM_PAINT through a back buffer, WM_PRINTCLIENT straight into
+// the given DC, both drawn by `paint(dc, client)`. False for any other message.
+template <class PaintFn>
+bool HandlePaintMessage(HWND hwnd, UINT msg, WPARAM wparam, PaintFn&& paint) {
+  if (msg == WM_PAINT) {
+    PaintInvalid(hwnd, paint);
+    return true;
+  }
+  if (msg == WM_PRINTCLIENT) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    paint(reinterpret_cast<HDC>(wparam), client);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace ui

@@ -47,19 +47,14 @@ Color SelfDrawn::Background() const noexcept {
 
 LRESULT SelfDrawn::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
+  // Not the system class's paint, whose owner-draw path asks the parent to draw.
+  if (HandlePaintMessage(hwnd, msg, wparam,
+                         [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return 0;
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // Paint covers every pixel
-    case WM_PAINT:
-      // Not the system class's paint, whose owner-draw path asks the parent to draw.
-      PaintInvalid(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return 0;
-    case WM_PRINTCLIENT: {
-      RECT client;
-      ::GetClientRect(hwnd, &client);
-      Paint(reinterpret_cast<HDC>(wparam), client);
-      return 0;
-    }
     case WM_ENABLE: {
       // The system class would draw the new state through its parent: drawn here instead.
       const LRESULT result = CallBase(msg, wparam, lparam);

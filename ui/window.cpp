@@ -115,18 +115,13 @@ WinControl* Container::ChildFromHandle(HWND hwnd) const {
 
 LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
+  if (HandlePaintMessage(hwnd, msg, wparam,
+                         [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return 0;
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // Paint covers every pixel
-    case WM_PAINT:
-      PaintInvalid(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return 0;
-    case WM_PRINTCLIENT: {
-      RECT client;
-      ::GetClientRect(hwnd, &client);
-      Paint(reinterpret_cast<HDC>(wparam), client);
-      return 0;
-    }
     case WM_SIZE:
       LayOutChildren();
       return 0;
