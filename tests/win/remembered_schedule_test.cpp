@@ -16,6 +16,7 @@
 #include "forms/opciones.h"
 #include "settings/registry_schedule.h"
 #include "tests/win/main_window_fixture.h"
+#include "tests/win/schedule_fixture.h"
 #include "tests/win/support.h"
 #include "ui/clock.h"
 
@@ -23,12 +24,10 @@ namespace {
 
 using settings::StoredValue;
 using settings::UniqueKey;
+using tizmo_test::At;
 using tizmo_test::ForgetTestPlace;
 using tizmo_test::MainWindowTest;
-
-constexpr double At(int hour, int minute, double second = 0.0) {
-  return ((hour * 60 + minute) * 60 + second) / 86400.0;
-}
+using tizmo_test::ScheduleTest;
 
 // Writes one value as any program could, with the registry's own API.
 void Put(const settings::RegistryPlace& place, const wchar_t* name, DWORD type,
@@ -52,34 +51,13 @@ void PutNumber(const settings::RegistryPlace& place, const wchar_t* name, DWORD 
   Put(place, name, REG_DWORD, Bytes(number, sizeof(DWORD)));
 }
 
-class RememberedScheduleTest : public MainWindowTest {
+class RememberedScheduleTest : public ScheduleTest {
  public:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    previousClock_ = ui::SetTimeSource([this] { return now_; });
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    ui::SetTimeSource(std::move(previousClock_));
-  }
+  RememberedScheduleTest() { now_ = At(7, 30, 12.5); }
 
-  TFOpciones& Panel() { return *form_->FMarcoOpciones; }
-  bool Active() const { return form_->Button2.Enabled(); }
-  const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
   // What the next start will read, each value as found.
   settings::StoredSchedule Kept() const { return Stored().Read(); }
 
-  // What a user's edit does: the picker's window gets the new hours and minutes.
-  static void UserSets(ui::TimePicker& picker, int hour, int minute) {
-    SYSTEMTIME st{};
-    ::GetLocalTime(&st);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
-    st.wSecond = 0;
-    st.wMilliseconds = 0;
-    ASSERT_TRUE(::SendMessageW(picker.Handle(), DTM_SETSYSTEMTIME, GDT_VALID,
-                               reinterpret_cast<LPARAM>(&st)));
-  }
   // The panel opened, its pickers set to [from, to) and "Habilitar" pressed.
   void Enable(int fromHour, int toHour) {
     form_->Image1DblClick(form_->Image1);
@@ -99,11 +77,6 @@ class RememberedScheduleTest : public MainWindowTest {
               GDT_VALID);
     return {from.wHour * 60 + from.wMinute, to.wHour * 60 + to.wMinute};
   }
-
-  double now_ = At(7, 30, 12.5);
-
- private:
-  ui::TimeSource previousClock_;
 };
 
 TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOnce) {

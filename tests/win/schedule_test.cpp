@@ -13,57 +13,15 @@
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
 #include "tests/win/main_window_fixture.h"
+#include "tests/win/schedule_fixture.h"
 #include "tests/win/support.h"
 #include "ui/clock.h"
 
 namespace {
 
+using tizmo_test::At;
 using tizmo_test::MainWindowTest;
-
-constexpr double At(int hour, int minute, double second = 0.0) {
-  return ((hour * 60 + minute) * 60 + second) / 86400.0;
-}
-
-class ScheduleTest : public MainWindowTest {
- public:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    previousClock_ = ui::SetTimeSource([this] { return now_; });
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    ui::SetTimeSource(std::move(previousClock_));
-  }
-
-  TFOpciones& Panel() { return *form_->FMarcoOpciones; }
-  bool Active() const { return form_->Button2.Enabled(); }
-  const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
-  void Tick() {
-    form_->Timer1Timer(form_->Timer1);
-    Settle();
-  }
-  // What a user's edit does: the picker's window gets the new hours and minutes.
-  static void UserSets(ui::TimePicker& picker, int hour, int minute) {
-    SYSTEMTIME st{};
-    ::GetLocalTime(&st);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
-    st.wSecond = 0;
-    st.wMilliseconds = 0;
-    ASSERT_TRUE(::SendMessageW(picker.Handle(), DTM_SETSYSTEMTIME, GDT_VALID,
-                               reinterpret_cast<LPARAM>(&st)));
-  }
-  static SYSTEMTIME Shown(const ui::TimePicker& picker) {
-    SYSTEMTIME st{};
-    ::SendMessageW(picker.Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
-    return st;
-  }
-
-  double now_ = At(10, 23, 45.5);
-
- private:
-  ui::TimeSource previousClock_;
-};
+using tizmo_test::ScheduleTest;
 
 TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
   struct Case {
