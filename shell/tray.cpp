@@ -203,7 +203,7 @@ void Tray::ToggleAutostart() {
   } catch (const ui::Error& e) {
     ui::ShowMessageBox(window_.Visible() ? window_.Handle() : nullptr,
                        L"No se pudo cambiar el inicio con Windows (error " +
-                           std::to_wstring(e.Code()) + L" del registro).",
+                           ui::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
                        L"Error", MB_OK | MB_ICONERROR);
   }
 }
