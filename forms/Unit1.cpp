@@ -29,21 +29,17 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
                 ui::ShowMessageBox(Handle(), L"Error al crear el thread", L"Error", MB_ICONERROR);
               },
               ui::Time()) {
-  // Before the panel is made: its pickers show the schedule an earlier run left.
+  // The panel's pickers, whenever it is made, show the schedule an earlier run left.
   if (const std::optional<engine::Horario> guardado = FGuardado.Load()) {
     FEstado.Restaurar(*guardado);
   }
-  // The schedule panel belongs to this window and is freed with it.
-  FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado);
   FEstado.CrearHilo();
-  // The last child added: when shown, the panel lies over the window's own controls.
-  FMarcoOpciones->SetParent(*this);
   FEstado.Observe([this] { MostrarEstado(); });
   FEstado.ObserveSchedule([this] { GuardarHorario(); });
   // "Horario…" in the icon's menu: the schedule, the focus on its first picker.
   auto horario = [this] {
-    FMarcoOpciones->Show();
-    FMarcoOpciones->TimePicker1.SetFocus();
+    MarcoOpciones().Show();
+    MarcoOpciones().TimePicker1.SetFocus();
   };
   FBandeja = std::make_unique<shell::Tray>(
       *this, FEstado,
@@ -116,8 +112,17 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
   // A mouse press gives the focus back at once, so a focused mascot means Enter or Space: the
   // keyboard user goes on in the first picker.
   const bool porTeclado = Image1.Focused();
-  FMarcoOpciones->Show();
-  if (porTeclado) FMarcoOpciones->TimePicker1.SetFocus();
+  MarcoOpciones().Show();
+  if (porTeclado) MarcoOpciones().TimePicker1.SetFocus();
+}
+
+TFOpciones& TFDaruzar::MarcoOpciones() {
+  if (!FMarcoOpciones) {
+    FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado);
+    // The last child added: when shown, the panel lies over the window's own controls.
+    FMarcoOpciones->SetParent(*this);
+  }
+  return *FMarcoOpciones;
 }
 
 // The schedule check, once a second.
@@ -128,10 +133,12 @@ void TFDaruzar::Timer1Timer(ui::Component&) {
 void TFDaruzar::GuardarHorario() {
   // The pickers' times rather than the bounds: "Deshabilitar" sets the bounds to 0 while the
   // pickers keep showing the times the user chose, and the next start shows those again. At
-  // every other change the two are the same.
-  const engine::Horario horario{.desde = FMarcoOpciones->TimePicker1.Time(),
-                                .hasta = FMarcoOpciones->TimePicker2.Time(),
-                                .habilitado = FEstado.Programa().habilitado};
+  // every other change the two are the same, and a panel not made yet would show the bounds.
+  engine::Horario horario = FEstado.Programa();
+  if (FMarcoOpciones) {
+    horario.desde = FMarcoOpciones->TimePicker1.Time();
+    horario.hasta = FMarcoOpciones->TimePicker2.Time();
+  }
   if (FGuardado.Save(horario) == ERROR_SUCCESS || FErrorAlGuardarInformado) return;
   // Set before the box: its message loop runs the buttons, whose changes fail the same way.
   FErrorAlGuardarInformado = true;

@@ -161,9 +161,9 @@ class TFDaruzar : public ui::Form {
   // The state this window shows; other views of it (and tests) reach it here.
   engine::KeepAwake& Estado() noexcept { return FEstado; }
 
-  // The schedule panel, created in the constructor and made a child of this window at its end;
-  // this window owns it and frees it with itself.
-  TFOpciones* FMarcoOpciones = nullptr;
+  // The schedule panel, made and laid over this window the first time it is asked for: most runs
+  // never show it. This window owns it and frees it with itself.
+  TFOpciones& MarcoOpciones();
 
   // The notification-area icon, its menu and minimising into it.
   shell::Tray& Bandeja() noexcept { return *FBandeja; }
@@ -181,6 +181,7 @@ class TFDaruzar : public ui::Form {
   // Writes the schedule for the next start; a failure is reported once per run.
   void GuardarHorario();
 
+  TFOpciones* FMarcoOpciones = nullptr;
   settings::RegistrySchedule FGuardado;
   bool FErrorAlGuardarInformado = false;
   engine::KeepAwake FEstado;

@@ -42,7 +42,6 @@ RECT Frame::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
 }
 
 void Frame::VisibleChanged() {
-  if (Visible()) LayOutChildren();  // makes the controls' windows on the first show
   HWND hwnd = Handle();
   if (!hwnd || !Covers()) {
     Container::VisibleChanged();

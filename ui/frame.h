@@ -40,8 +40,8 @@ class Frame : public Container {
   Frame(Component* owner, const FrameDesc& desc);
 
   // Makes the frame a child of `parent`, above the parent's other children. The frame's controls
-  // exist from construction; their windows are created once the frame is a child and shown (until
-  // then, setters just record values): a hidden panel costs the start-up nothing.
+  // exist from construction; their windows are created with the frame's, once it is the child of
+  // a window (until then, setters just record values).
   void SetParent(Container& parent);
 
   // Aligned to its parent's whole client area: while shown it covers its parent's other
@@ -52,7 +52,6 @@ class Frame : public Container {
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
   RECT Arrange(const RECT& client, SIZE designed, UINT dpi) const override;
   SIZE DesignedClientSize() const noexcept override;
-  bool DefersChildWindows() const noexcept override { return !Visible(); }
   // A covering frame takes the focus from what it covers when shown (onto itself; the form can
   // put it on one of its controls) and gives it back when hidden.
   void VisibleChanged() override;

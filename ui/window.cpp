@@ -184,14 +184,13 @@ void Container::LayOutChildren() {
   const SIZE designed = DesignedClientSize();
 
   // Windows are created in tab order, which is the order the dialog manager walks.
-  const bool create = !DefersChildWindows();
   std::vector<WinControl*> toCreate;
   for (Control* c : children_) {
     RECT r = c->Arrange(client, designed, dpi_);
     auto* w = dynamic_cast<WinControl*>(c);
     if (w && !w->Handle()) {
       w->Control::Place(r);
-      if (create) toCreate.push_back(w);
+      toCreate.push_back(w);
     } else {
       c->Place(r);
     }
@@ -208,7 +207,7 @@ void Container::LayOutChildren() {
 
 void Container::PlaceNewChild(WinControl& child) {
   HWND hwnd = Handle();
-  if (!hwnd || DefersChildWindows()) return;
+  if (!hwnd) return;
   RECT client;
   ::GetClientRect(hwnd, &client);
   if (auto* inner = dynamic_cast<Container*>(&child)) inner->dpi_ = dpi_;

@@ -247,8 +247,6 @@ class Container : public WinControl {
   virtual SIZE DesignedClientSize() const noexcept;
   // Whether the caption is painted in the client area (panels) or elsewhere (a form's title bar).
   virtual bool PaintsCaption() const noexcept { return false; }
-  // Whether the children's windows wait until this container is shown (a hidden frame's do).
-  virtual bool DefersChildWindows() const noexcept { return false; }
   void HandleDestroyed() override;
   void Realized() override;
   void CaptionChanged() override;

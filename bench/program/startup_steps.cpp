@@ -140,12 +140,12 @@ void StartUp(StepRecorder& steps) {
   // The main window makes its worker through this factory, the program's own, marking the steps
   // on either side of the worker's creation.
   ui::App().CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
-    steps.Mark("CreateForm: main window and its controls, schedule panel object");
+    steps.Mark("CreateForm: main window and its controls, the stored schedule");
     auto worker = unit1::RealWorker(running, notify);
     steps.Mark("CreateForm: worker (its thread, frozen)");
     return worker;
   });
-  steps.Mark("CreateForm: schedule panel made a child (its windows made)");
+  steps.Mark("CreateForm: notification-area icon");
 
   // What Run does before its loop, then the loop until nothing is queued: the point at which the
   // harness, from outside, sees the program idle.

@@ -46,7 +46,7 @@ TEST_F(KeyboardTest, AHeldEnterPressesTheFocusedButtonOnce) {
        [](TFDaruzar& f) {
          f.Image1.SetFocus();
          Press(VK_SPACE);
-         f.FMarcoOpciones->BHabilitar.SetFocus();
+         f.MarcoOpciones().BHabilitar.SetFocus();
        },
        false, false, true, L"Horario"},
   };
@@ -57,10 +57,10 @@ TEST_F(KeyboardTest, AHeldEnterPressesTheFocusedButtonOnce) {
     HoldEnter(9);
     Settle();
     ExpectState(c.active);
-    EXPECT_EQ(f.FMarcoOpciones->Visible(), c.panelShown);
+    EXPECT_EQ(f.MarcoOpciones().Visible(), c.panelShown);
     EXPECT_EQ(f.Estado().Programa().habilitado, c.scheduleInForce);
     if (c.panelShown) {
-      EXPECT_EQ(::GetFocus(), f.FMarcoOpciones->TimePicker1.Handle());
+      EXPECT_EQ(::GetFocus(), f.MarcoOpciones().TimePicker1.Handle());
     } else {
       EXPECT_EQ(FocusText(), c.focusAfter);
     }
@@ -84,7 +84,7 @@ TEST_F(KeyboardTest, EscInsideTheShownPanelChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TFDaruzar& f = Open();
-    TFOpciones& o = *f.FMarcoOpciones;
+    TFOpciones& o = f.MarcoOpciones();
     f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
     SetNow(10.5 / 24);
     f.Timer1Timer(f.Timer1);

@@ -192,8 +192,8 @@ TEST_F(KeyboardTest, EnterOrSpaceOnTheMascotOpensTheSchedulePanelAMouseClickDoes
     TFDaruzar& f = Open();
     f.Image1.SetFocus();
     Press(key);
-    EXPECT_TRUE(f.FMarcoOpciones->Visible());
-    EXPECT_TRUE(::IsWindowVisible(f.FMarcoOpciones->Handle()));
+    EXPECT_TRUE(f.MarcoOpciones().Visible());
+    EXPECT_TRUE(::IsWindowVisible(f.MarcoOpciones().Handle()));
     form_.reset();
   }
   // A single click of the mouse leaves the panel hidden and the focus where it was; the
@@ -203,11 +203,11 @@ TEST_F(KeyboardTest, EnterOrSpaceOnTheMascotOpensTheSchedulePanelAMouseClickDoes
   HWND mascot = f.Image1.Handle();
   ::SendMessageW(mascot, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   ::SendMessageW(mascot, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-  EXPECT_FALSE(f.FMarcoOpciones->Visible());
+  EXPECT_FALSE(f.MarcoOpciones().Visible());
   EXPECT_EQ(FocusText(), L"Activar");
   ::SendMessageW(mascot, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
   ::SendMessageW(mascot, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-  EXPECT_TRUE(f.FMarcoOpciones->Visible());
+  EXPECT_TRUE(f.MarcoOpciones().Visible());
 }
 
 TEST_F(KeyboardTest, EnterOrSpaceOnTheHelpIconOpensTheHelp) {
@@ -248,7 +248,7 @@ TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhen
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TFDaruzar& f = Open();
-    TFOpciones& o = *f.FMarcoOpciones;
+    TFOpciones& o = f.MarcoOpciones();
     f.Image1.SetFocus();
     Press(VK_SPACE);
     ASSERT_TRUE(o.Visible());
@@ -274,7 +274,7 @@ TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhen
 
 TEST_F(KeyboardTest, APanelOpenedByTheMouseTakesTheFocusFromWhatItCoversAndTabEntersIt) {
   TFDaruzar& f = Open();
-  TFOpciones& o = *f.FMarcoOpciones;
+  TFOpciones& o = f.MarcoOpciones();
   f.Button1.SetFocus();
   f.Image1DblClick(f.Image1);
   ASSERT_TRUE(o.Visible());

@@ -122,17 +122,17 @@ TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
   };
   EXPECT_FALSE(visibleStyle());                                     // hidden at start
   EXPECT_EQ(::GetWindow(form.Handle(), GW_CHILD), frame.Handle());  // on top of the others
-  // Its controls get their windows when it is first shown, with what was set before.
-  EXPECT_FALSE(frame.BAbajo.Handle());
+  // Its controls get their windows with its own, showing what was set before.
+  EXPECT_EQ(::GetParent(frame.BAbajo.Handle()), frame.Handle());
   EXPECT_DOUBLE_EQ(frame.TimePicker1.Time(), 0.25);
-  frame.Show();
-  EXPECT_TRUE(visibleStyle());
   SYSTEMTIME shown{};
   ASSERT_EQ(::SendMessageW(frame.TimePicker1.Handle(), DTM_GETSYSTEMTIME, 0,
                            reinterpret_cast<LPARAM>(&shown)),
             GDT_VALID);
   EXPECT_EQ(shown.wHour, 6);
   EXPECT_EQ(shown.wMinute, 0);
+  frame.Show();
+  EXPECT_TRUE(visibleStyle());
 
   const UINT dpi = form.Dpi();
   const RECT r = tizmo_test::RectInParent(frame.Handle());

@@ -31,7 +31,7 @@ std::wstring ClassOf(HWND hwnd) {
 
 TEST_F(MainWindowTest, EveryTextIsTheTextOfAWindowInsideTheWindowShowingIt) {
   TFDaruzar& f = Open();
-  TFOpciones& o = *f.FMarcoOpciones;
+  TFOpciones& o = f.MarcoOpciones();
   o.Show();  // its controls' windows are made when it is first shown
   TFAyuda ayuda(&f);
   struct Case {

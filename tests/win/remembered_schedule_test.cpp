@@ -140,6 +140,24 @@ TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOn
   }
 }
 
+// A start that never opens the panel: a choice by hand keeps the stored times it was started with.
+TEST_F(RememberedScheduleTest, AChoiceByHandBeforeThePanelIsMadeKeepsTheStoredTimes) {
+  ForgetTestPlace();
+  Open();
+  Enable(9, 18);
+  form_.reset();
+
+  now_ = At(12, 0);
+  Open();
+  ExpectState(true);
+  Click(form_->Button2);
+  const settings::StoredSchedule kept = Kept();
+  EXPECT_EQ(kept.desde, StoredValue::Of(9 * 60));
+  EXPECT_EQ(kept.hasta, StoredValue::Of(18 * 60));
+  EXPECT_EQ(kept.habilitado, StoredValue::Of(0));
+  EXPECT_EQ(PickersShown(), std::make_pair(9 * 60, 18 * 60));
+}
+
 TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItClean) {
   struct Case {
     const char* name;

@@ -32,7 +32,7 @@ class ScheduleTest : public MainWindowTest {
     ui::SetTimeSource(std::move(previousClock_));
   }
 
-  TFOpciones& Panel() { return *form_->FMarcoOpciones; }
+  TFOpciones& Panel() { return form_->MarcoOpciones(); }
   bool Active() const { return form_->Button2.Enabled(); }
   const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
   void Tick() {

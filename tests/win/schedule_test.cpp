@@ -53,6 +53,8 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case starts as the first start: nothing kept from the case before.
+    tizmo_test::ForgetTestPlace();
     now_ = c.now;
     TFDaruzar& f = Open();
     if (c.activeBefore) {
@@ -81,26 +83,41 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
   }
 }
 
-TEST_F(ScheduleTest, ThePanelStartsHiddenAtTheStartUpMinuteOverTheWindow) {
+// The schedule exists from start-up; the panel that shows it is made the first time it is shown.
+TEST_F(ScheduleTest, ThePanelIsMadeWhenFirstShownAtTheStartUpMinuteOverTheWindow) {
   TFDaruzar& f = Open();
-  TFOpciones& p = Panel();
-  // Whole minutes: 10:23:45.5 gives 10:23:00 for both bounds and both pickers.
+  // Whole minutes: 10:23:45.5 gives 10:23:00 for both bounds.
   EXPECT_EQ(Schedule().desde, At(10, 23));
   EXPECT_EQ(Schedule().hasta, At(10, 23));
   EXPECT_FALSE(Schedule().habilitado);
-  EXPECT_EQ(p.TimePicker1.Time(), At(10, 23));
-  EXPECT_EQ(p.TimePicker2.Time(), At(10, 23));
+  const auto pickerWindows = [&] {
+    int count = 0;
+    ::EnumChildWindows(
+        f.Handle(),
+        [](HWND hwnd, LPARAM counter) {
+          wchar_t name[64]{};
+          ::GetClassNameW(hwnd, name, 64);
+          if (std::wstring(name) == DATETIMEPICK_CLASSW) ++*reinterpret_cast<int*>(counter);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+  };
+  HWND top = ::GetWindow(f.Handle(), GW_CHILD);
+  EXPECT_EQ(pickerWindows(), 0);
 
-  // A child of the main window, on top of its controls, hidden until the mascot is double-clicked;
-  // its controls' windows are made then, showing what was set at start-up.
+  // A double click on the mascot makes it: a child of the main window, on top of its controls,
+  // its pickers showing the start-up minute.
+  f.Image1.OnDblClick(f.Image1);
+  TFOpciones& p = Panel();
+  EXPECT_EQ(pickerWindows(), 2);
   EXPECT_EQ(::GetParent(p.Handle()), f.Handle());
   EXPECT_EQ(::GetWindow(f.Handle(), GW_CHILD), p.Handle());
-  EXPECT_FALSE(::IsWindowVisible(p.Handle()));
-  EXPECT_FALSE(p.TimePicker1.Handle());
-  f.Image1.OnDblClick(f.Image1);
+  EXPECT_NE(p.Handle(), top);
   EXPECT_TRUE(::IsWindowVisible(p.Handle()));
   EXPECT_TRUE(::IsWindowVisible(p.TimePicker1.Handle()));
   for (const ui::TimePicker* picker : {&p.TimePicker1, &p.TimePicker2}) {
+    EXPECT_EQ(picker->Time(), At(10, 23));
     const SYSTEMTIME st = Shown(*picker);
     EXPECT_EQ(st.wHour, 10);
     EXPECT_EQ(st.wMinute, 23);
@@ -131,7 +148,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
     SCOPED_TRACE("the main window freed");
     bool freed = false;
     TFDaruzar& f = Open();
-    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    ui::CreateOwned<Witness>(f.MarcoOpciones(), freed);
     form_.reset();
     EXPECT_TRUE(freed);
   }
@@ -140,7 +157,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
     bool freed = false;
     TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored()));
     f.Show();
-    ui::CreateOwned<Witness>(*f.FMarcoOpciones, freed);
+    ui::CreateOwned<Witness>(f.MarcoOpciones(), freed);
     ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));
     tizmo_test::Pump();  // caFree: the application frees the window once the message is handled
     EXPECT_TRUE(freed);

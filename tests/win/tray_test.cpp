@@ -239,8 +239,8 @@ TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
       {"Horario…", [](TFDaruzar& f) { f.Bandeja().Carry(shell::kHorario); },
        [](TrayTest&, TFDaruzar& f) {
          EXPECT_TRUE(::IsWindowVisible(f.Handle()));
-         EXPECT_TRUE(f.FMarcoOpciones->Visible());
-         EXPECT_EQ(::GetFocus(), f.FMarcoOpciones->TimePicker1.Handle());
+         EXPECT_TRUE(f.MarcoOpciones().Visible());
+         EXPECT_EQ(::GetFocus(), f.MarcoOpciones().TimePicker1.Handle());
        }},
   };
   for (const Case& c : cases) {
