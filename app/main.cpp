@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ui::App().CreateForm(FDaruzar);
     // Started at sign-in: only the notification-area icon, unless there is none to show (then
     // the window, so that the program is never running out of sight).
-    if (shell::AsksForTray(::GetCommandLineW()) && FDaruzar->Bandeja().Shown()) {
+    if (shell::AsksForTray(::GetCommandLineW()) && FDaruzar->Bandeja().Add()) {
       ui::App().SetShowMainForm(false);
     }
     ui::App().Run();

@@ -34,10 +34,12 @@ NOTIFYICONDATAW NotifyIcon::Data(UINT flags, HICON icon, std::wstring_view tip) 
 bool NotifyIcon::Add(HICON icon, std::wstring_view tip) {
   // A taskbar that was re-created has lost the icon, but one that only says so again (or a test)
   // may still hold it: it goes first, so that the add does not fail as a duplicate. Whether there
-  // was one to delete does not matter.
-  NOTIFYICONDATAW gone = Data(0, nullptr, {});
-  static_cast<void>(notify_(NIM_DELETE, gone));
-  added_ = false;
+  // was one to delete does not matter. The window's first add has nothing to delete.
+  if (std::exchange(tried_, true)) {
+    NOTIFYICONDATAW gone = Data(0, nullptr, {});
+    static_cast<void>(notify_(NIM_DELETE, gone));
+    added_ = false;
+  }
   // Version 4 shows the standard tip only when asked to (NIF_SHOWTIP).
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP, icon, tip);
   if (!notify_(NIM_ADD, data)) return false;

@@ -42,6 +42,7 @@ class NotifyIcon {
   UINT callback_;
   Notifier notify_;
   bool added_ = false;
+  bool tried_ = false;  // an add was asked for before
 };
 
 }  // namespace shell

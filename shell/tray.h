@@ -38,11 +38,15 @@ inline constexpr UINT kTrayMessage = WM_APP + 3;
 
 class Tray {
  public:
-  // Adds the icon for `window`; where that fails the window behaves as if there were no tray.
+  // Adds the icon for `window` as soon as the window has been painted, unless Add comes first;
+  // where adding fails the window behaves as if there were no notification area.
   Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions,
        Notifier notify = SystemNotifier(), Autostart autostart = Autostart());
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
+
+  // Adds the icon now, if it is not there yet; returns whether it is there.
+  bool Add();
 
   // Whether the icon is in the notification area.
   bool Shown() const noexcept { return icon_.Added(); }

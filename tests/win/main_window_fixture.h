@@ -129,10 +129,18 @@ class MainWindowTest : public ::testing::Test {
   // Where the window keeps its schedule: the tests' key, or `place_` when a test sets another.
   settings::RegistrySchedule Stored() const { return settings::RegistrySchedule(place_); }
 
+  // A notification area that takes every icon and shows none. The real one's window comes and goes
+  // with the icons, late and in its own time, over the screen's corner where the tests park the
+  // pointer; the notification-area tests use the real one.
+  static shell::Notifier QuietShell() {
+    return [](DWORD, NOTIFYICONDATAW&) -> BOOL { return TRUE; };
+  }
+
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored());
+    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), QuietShell());
     form_->Show();
-    Pump();
+    // Its notification-area icon comes once it has been painted; the test begins after that.
+    EXPECT_TRUE(PumpUntil([this] { return form_->Bandeja().Shown(); }, std::chrono::seconds(5)));
     return *form_;
   }
 

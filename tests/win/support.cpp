@@ -50,6 +50,19 @@ void Pump(std::chrono::milliseconds window) {
   }
 }
 
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(limit.count());
+  for (;;) {
+    while (!done() && ui::PumpMessage(false)) {
+    }
+    if (done()) return true;
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= end) return false;
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+  }
+}
+
 POINT ParkedPointer() {
   return POINT{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
 }

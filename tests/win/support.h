@@ -47,6 +47,8 @@ class MessageBoxes {
 // Handles the messages already queued, and those that arrive within `window`, then returns. Used
 // where another thread posts to our windows: it waits for messages, it does not poll.
 void Pump(std::chrono::milliseconds window = std::chrono::milliseconds(0));
+// Handles messages as they come until `done` holds, for at most `limit`; returns whether it holds.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // Where the window tests keep the mouse pointer: the screen's bottom-right corner, where no test
 // window lies unless a test puts it there. The pointer is put there once, at the start, and never

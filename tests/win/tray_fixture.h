@@ -6,12 +6,14 @@
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/notify_icon.h"
 #include "tests/win/main_window_fixture.h"
+#include "tests/win/support.h"
 
 namespace tizmo_test {
 
@@ -20,7 +22,21 @@ struct NotifyCall {
   UINT flags;
   HICON icon;
   std::wstring tip;
+  bool painted;  // neither the window nor any of its children waited to be painted
 };
+
+// Whether `window` or one of its children waits to be painted.
+inline bool WaitsForPaint(HWND window) {
+  bool waits = ::GetUpdateRect(window, nullptr, FALSE) != FALSE;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) {
+        if (::GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(found) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&waits));
+  return waits;
+}
 
 struct NotifyLog {
   std::vector<NotifyCall> calls;
@@ -39,16 +55,20 @@ class TrayTest : public MainWindowTest {
  public:
   shell::Notifier Recording() {
     return [log = log_](DWORD message, NOTIFYICONDATAW& data) -> BOOL {
-      log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip});
+      log->calls.push_back(
+          {message, data.uFlags, data.hIcon, data.szTip, !WaitsForPaint(data.hWnd)});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
       return ::Shell_NotifyIconW(message, &data);
     };
   }
 
   TFDaruzar& OpenWithTray() {
+    const size_t adds = log_->Of(NIM_ADD).size();
     form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), Recording());
     form_->Show();
-    Pump();
+    // The icon is asked for once the window has been painted.
+    EXPECT_TRUE(PumpUntil([this, adds] { return log_->Of(NIM_ADD).size() > adds; },
+                          std::chrono::seconds(5)));
     return *form_;
   }
 

@@ -74,6 +74,8 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   EXPECT_TRUE(InShell(hwnd));
   const auto adds = log_->Of(NIM_ADD);
   ASSERT_EQ(adds.size(), 1u);
+  EXPECT_TRUE(adds[0].painted) << "the window appears without waiting for the taskbar";
+  EXPECT_TRUE(log_->Of(NIM_DELETE).empty()) << "a new window has no icon to take away first";
   EXPECT_EQ(adds[0].tip, kTipInactive);
   EXPECT_TRUE(adds[0].flags & NIF_SHOWTIP) << "version 4 shows the tip only when asked";
   ASSERT_EQ(log_->Of(NIM_SETVERSION).size(), 1u);
@@ -102,6 +104,18 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   modifies = log_->Of(NIM_MODIFY);
   ASSERT_EQ(modifies.size(), 2u);
   EXPECT_EQ(modifies[1].tip, kTipInactive);
+}
+
+// Started in the notification area, the program asks for the icon at once, before any paint, to
+// know whether it may stay out of sight; the add that would follow the first paint is not repeated.
+TEST_F(TrayTest, AnIconAskedForAtOnceIsAddedOnce) {
+  form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), Recording());
+  ASSERT_TRUE(form_->Bandeja().Add());
+  EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
+  Pump(200ms);  // the timer that would have added it comes after 10 ms
+  EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
+  EXPECT_TRUE(log_->Of(NIM_DELETE).empty());
+  EXPECT_TRUE(InShell(form_->Handle()));
 }
 
 TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {

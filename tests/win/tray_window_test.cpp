@@ -71,7 +71,7 @@ TEST_F(TrayTest, WithoutAnIconMinimisingWorksAsAlways) {
   ExpectState(true);
   EXPECT_TRUE(log_->Of(NIM_MODIFY).empty()) << "nothing is sent for an icon that is not there";
   form_.reset();
-  EXPECT_TRUE(log_->Of(NIM_DELETE).size() == 1u) << "only the one before the add";
+  EXPECT_TRUE(log_->Of(NIM_DELETE).empty()) << "there never was an icon to delete";
 }
 
 TEST_F(TrayTest, ARecreatedTaskbarGetsTheIconBackInTheCurrentState) {
