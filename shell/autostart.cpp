@@ -1,7 +1,6 @@
 #include "shell/autostart.h"
 
-#include <shellapi.h>
-
+#include <optional>
 #include <vector>
 
 #include "ui/error.h"
@@ -17,6 +16,32 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 
 [[noreturn]] void Fail(const char* what, LSTATUS status) {
   throw ui::Error(what, static_cast<unsigned long>(status));
+}
+
+constexpr std::wstring_view kBlanks = L" \t";
+
+std::wstring_view Trim(std::wstring_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::wstring_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+struct Split {
+  std::wstring_view program;
+  std::wstring_view rest;
+};
+
+// The program a command line starts, as Windows reads it (within quotes, or up to the first
+// blank), and what follows it; nothing when a quote is left open.
+std::optional<Split> SplitProgram(std::wstring_view command) {
+  command = command.substr(std::min(command.size(), command.find_first_not_of(kBlanks)));
+  if (!command.empty() && command.front() == L'"') {
+    const size_t close = command.find(L'"', 1);
+    if (close == std::wstring_view::npos) return std::nullopt;
+    return Split{command.substr(1, close - 1), command.substr(close + 1)};
+  }
+  const size_t end = std::min(command.size(), command.find_first_of(kBlanks));
+  return Split{command.substr(0, end), command.substr(end)};
 }
 
 }  // namespace
@@ -42,25 +67,19 @@ std::wstring RunCommand(std::wstring_view exe) {
 }
 
 bool StartsProgram(std::wstring_view command, std::wstring_view exe) {
-  while (!command.empty() && command.front() == L' ') command.remove_prefix(1);
-  std::wstring_view first;
-  if (!command.empty() && command.front() == L'"') {
-    const size_t close = command.find(L'"', 1);
-    if (close == std::wstring_view::npos) return false;
-    first = command.substr(1, close - 1);
-  } else {
-    first = command.substr(0, command.find(L' '));
-  }
-  return !first.empty() && SamePath(first, exe);
+  const std::optional<Split> split = SplitProgram(command);
+  return split && !split->program.empty() && SamePath(split->program, exe);
 }
 
 bool AsksForTray(const wchar_t* commandLine) {
-  int argc = 0;
-  wchar_t** argv = ::CommandLineToArgvW(commandLine, &argc);
-  if (!argv) return false;  // no arguments that can be read: start as usual
-  const bool tray = argc == 2 && SamePath(argv[1], kTraySwitch);
-  ::LocalFree(argv);
-  return tray;
+  // Read here rather than with CommandLineToArgvW, which would load shell32 at every start.
+  const std::optional<Split> split = SplitProgram(commandLine);
+  if (!split) return false;
+  std::wstring_view argument = Trim(split->rest);
+  if (argument.size() >= 2 && argument.front() == L'"' && argument.back() == L'"') {
+    argument = argument.substr(1, argument.size() - 2);
+  }
+  return SamePath(argument, kTraySwitch);
 }
 
 Autostart::Autostart(std::wstring exe, std::wstring key)

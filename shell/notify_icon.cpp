@@ -1,12 +1,55 @@
 #include "shell/notify_icon.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "ui/handle.h"
+
 namespace shell {
+namespace {
+
+struct ModuleTraits {
+  using pointer = HMODULE;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::FreeLibrary(h); }
+};
+
+// shell32, loaded when the first icon is asked for.
+class Shell {
+ public:
+  BOOL Notify(DWORD message, NOTIFYICONDATAW& data) {
+    if (!notify_) Load();
+    if (!notify_) return FALSE;  // as a system without a notification area answers
+    return notify_(message, &data);
+  }
+
+ private:
+  void Load() {
+    dll_.reset(::LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    // Windows 7 without its loader update knows no such flag; there shell32, one of the known
+    // DLLs, comes from System32 all the same.
+    if (!dll_ && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+      dll_.reset(::LoadLibraryW(L"shell32.dll"));
+    }
+    if (!dll_) return;
+    // Through void(*)(), the one function type that converts to every other without a warning.
+    notify_ = reinterpret_cast<decltype(&::Shell_NotifyIconW)>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(dll_.get(), "Shell_NotifyIconW")));
+  }
+
+  ui::Unique<ModuleTraits> dll_;
+  decltype(&::Shell_NotifyIconW) notify_ = nullptr;
+};
+
+}  // namespace
 
 Notifier SystemNotifier() {
-  return [](DWORD message, NOTIFYICONDATAW& data) { return ::Shell_NotifyIconW(message, &data); };
+  // shell32 is large (about 1 MiB of working set, and time to load) and nothing but the icon
+  // needs it; the icon comes after the window's first paint, and so does shell32.
+  return [shell = std::make_shared<Shell>()](DWORD message, NOTIFYICONDATAW& data) {
+    return shell->Notify(message, data);
+  };
 }
 
 NotifyIcon::NotifyIcon(HWND owner, UINT id, UINT callback, Notifier notify)

@@ -58,6 +58,11 @@ TEST(AutostartTest, OnlyTheSwitchAloneAsksForTheTray) {
       {L"TizmoVorneo.exe bandeja", false},
       {L"TizmoVorneo.exe /bandeja otra", false},
       {L"TizmoVorneo.exe \"/bandeja x\"", false},
+      {L"TizmoVorneo.exe \t\"/bandeja\"  ", true},
+      {L"\"C:\\a b\\TizmoVorneo.exe\"/bandeja", true},
+      {L"\"C:\\a b\\TizmoVorneo.exe /bandeja", false},
+      {L"TizmoVorneo.exe \"/bandeja", false},
+      {L"TizmoVorneo.exe \"\"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.commandLine);
