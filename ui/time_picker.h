@@ -30,7 +30,6 @@ class TimePicker : public WinControl {
 
   double Time() const;
   void SetTime(double time);
-  const std::wstring& Format() const noexcept { return format_; }
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;

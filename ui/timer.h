@@ -17,7 +17,6 @@ class Timer : public Component, private Container::TimerClient {
   Timer(Container& host, const TimerDesc& desc);
   ~Timer() override;
 
-  unsigned Interval() const noexcept { return interval_; }
   bool Enabled() const noexcept { return enabled_; }
   void SetEnabled(bool enabled);
 

@@ -161,11 +161,11 @@ TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
   frame.SetParent(form);
   frame.Show();
   ui::TimePicker& picker = frame.TimePicker1;
-  EXPECT_EQ(picker.Format(), L"HH:mm");
 
   const double start = (10 * 3600 + 23 * 60 + 45.5) / 86400.0;  // 10:23:45.500
   picker.SetTime(start);
-  EXPECT_DOUBLE_EQ(picker.Time(), start);  // untouched: exactly what was set
+  EXPECT_DOUBLE_EQ(picker.Time(), start);                        // untouched: exactly what was set
+  EXPECT_EQ(tizmo_test::WindowText(picker.Handle()), L"10:23");  // hours and minutes only
 
   // The user picks 22:00 in the control.
   SYSTEMTIME st{};

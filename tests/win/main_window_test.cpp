@@ -51,7 +51,6 @@ TEST_F(MainWindowTest, StartsInactiveWithItsWorkerFrozen) {
   EXPECT_TRUE(Running());
   ASSERT_TRUE(HasWorker());
   EXPECT_EQ(created_, 1);
-  EXPECT_EQ(f.Timer1.Interval(), 1000u);
   EXPECT_TRUE(f.Timer1.Enabled());
 
   Advance(70s);  // a whole cycle and more: a frozen worker injects nothing
