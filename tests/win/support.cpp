@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/application.h"
+#include "ui/clock.h"
 #include "ui/message_box.h"
 
 namespace tizmo_test {
+namespace {
+TimeSource g_timeSource;  // empty: the system's clock
+}  // namespace
+
+TimeSource SetTimeSource(TimeSource source) {
+  return std::exchange(g_timeSource, std::move(source));
+}
 
 MessageBoxes::MessageBoxes() {
   ui::SetMessageBoxHandler(
@@ -119,3 +128,12 @@ RECT RectInParent(HWND hwnd) {
 }
 
 }  // namespace tizmo_test
+
+// In place of the program's clock (ui/clock.cpp).
+double ui::Time() {
+  if (tizmo_test::g_timeSource) return tizmo_test::g_timeSource();
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
+         86400000.0;
+}

@@ -44,6 +44,12 @@ class MessageBoxes {
   int mostOpen_ = 0;
 };
 
+// The clock that the program's schedule reads: these test programs link a ui::Time() of their own
+// (support.cpp), which asks `source`, or the system's clock while none is set. Returns the source
+// it replaces.
+using TimeSource = std::function<double()>;
+TimeSource SetTimeSource(TimeSource source);
+
 // Handles the messages already queued, and those that arrive within `window`, then returns. Used
 // where another thread posts to our windows: it waits for messages, it does not poll.
 void Pump(std::chrono::milliseconds window = std::chrono::milliseconds(0));
