@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ui::App().Initialize();
   ui::App().SetTitle(L"Tizmo Vorneo");
-  tizmo_test::MessageBoxes::InstallDefault();
   tizmo_test::ParkPointer();
   return RUN_ALL_TESTS();
 }

@@ -11,40 +11,33 @@
 
 namespace tizmo_test {
 namespace {
-TimeSource g_timeSource;  // empty: the system's clock
+TimeSource g_timeSource;                 // empty: the system's clock
+MessageBoxes* g_messageBoxes = nullptr;  // the recorder in scope
 }  // namespace
 
 TimeSource SetTimeSource(TimeSource source) {
   return std::exchange(g_timeSource, std::move(source));
 }
 
-MessageBoxes::MessageBoxes() {
-  ui::SetMessageBoxHandler(
-      [this](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
-        shown_.push_back(Box{owner, text, caption, type});
-        mostOpen_ = std::max(mostOpen_, ++open_);
-        if (open_ == 1 && whileShown_) whileShown_();
-        --open_;
-        return IDOK;
-      });
-}
+MessageBoxes::MessageBoxes() : previous_(std::exchange(g_messageBoxes, this)) {}
 
 MessageBoxes::~MessageBoxes() {
-  InstallDefault();
+  g_messageBoxes = previous_;
+}
+
+int MessageBoxes::Record(HWND owner, const std::wstring& text, const std::wstring& caption,
+                         UINT type) {
+  shown_.push_back(Box{owner, text, caption, type});
+  mostOpen_ = std::max(mostOpen_, ++open_);
+  if (open_ == 1 && whileShown_) whileShown_();
+  --open_;
+  return IDOK;
 }
 
 std::vector<std::wstring> MessageBoxes::Texts() const {
   std::vector<std::wstring> texts;
   for (const Box& b : shown_) texts.push_back(b.text);
   return texts;
-}
-
-void MessageBoxes::InstallDefault() {
-  ui::SetMessageBoxHandler([](HWND, const std::wstring& text, const std::wstring& caption, UINT) {
-    ADD_FAILURE() << "unexpected message box \"" << ::testing::PrintToString(caption)
-                  << "\": " << ::testing::PrintToString(text);
-    return IDOK;
-  });
 }
 
 void Pump(std::chrono::milliseconds window) {
@@ -136,4 +129,15 @@ double ui::Time() {
   ::GetLocalTime(&now);
   return (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
          86400000.0;
+}
+
+// In place of the program's message box (ui/message_box.cpp): no box may block a test.
+int ui::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                       UINT type) {
+  if (tizmo_test::MessageBoxes* boxes = tizmo_test::g_messageBoxes) {
+    return boxes->Record(owner, text, caption, type);
+  }
+  ADD_FAILURE() << "unexpected message box \"" << ::testing::PrintToString(caption)
+                << "\": " << ::testing::PrintToString(text);
+  return IDOK;
 }

@@ -18,8 +18,9 @@ struct Box {
   UINT type;
 };
 
-// Records message boxes instead of showing them. While one is in scope it collects the boxes;
-// outside, a box is a test failure.
+// Records message boxes instead of showing them: these test programs link a ui::ShowMessageBox of
+// their own (support.cpp). While one is in scope it collects the boxes; outside, a box is a test
+// failure.
 class MessageBoxes {
  public:
   MessageBoxes();
@@ -35,9 +36,11 @@ class MessageBoxes {
   // The most boxes that were up at the same time.
   int MostOpenAtOnce() const { return mostOpen_; }
 
-  static void InstallDefault();
+  // What the linked ShowMessageBox does while this recorder is in scope.
+  int Record(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
 
  private:
+  MessageBoxes* previous_;
   std::vector<Box> shown_;
   std::function<void()> whileShown_;
   int open_ = 0;
