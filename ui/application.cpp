@@ -8,17 +8,8 @@
 
 namespace ui {
 
-Application& App() {
-  static Application app;
-  return app;
-}
-
 Application::Application() {
-  SetExceptionReporter([this](const std::exception* e) { ShowException(e); });
-}
-
-Application::~Application() {
-  SetExceptionReporter(nullptr);
+  SetApp(this);
 }
 
 void Application::Initialize() {
@@ -41,7 +32,7 @@ void Application::Run() {
     if (showMainForm_) main->Show();
   }
   // Until the main form's window is destroyed, or the form freed with it.
-  while (Form::Main() && Form::Main()->Handle() && PumpMessage(true)) {
+  while (Form::Main() && Form::Main()->Handle() && PumpMessage(*this, true)) {
   }
 }
 

@@ -1,5 +1,7 @@
 // The application object, at the top of the layer: initialises it, creates the main form, runs the
-// message loop until the main form is gone, and shows exceptions.
+// message loop until the main form is gone, and shows exceptions. The program's entry makes one and
+// keeps it for as long as the program runs; everything the forms share belongs to it, and the forms
+// it owns, and their controls, reach it through their owners (Component::App()).
 #pragma once
 
 #include <windows.h>
@@ -8,15 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "ui/app_context.h"
 #include "ui/component.h"
 #include "ui/form.h"
 
 namespace ui {
 
-class Application : public Component {
+class Application : public Component, public AppContext {
  public:
   Application();
-  ~Application() override;
 
   // The common controls (buttons in the system's style, date-time pickers) and the DPI awareness
   // (the manifest declares it; the call is a fallback that may fail). No COM: nothing in the
@@ -49,7 +51,7 @@ class Application : public Component {
   // The standard exception display: a message box with the application's title and the error
   // icon. `e` nullptr (an exception of an unknown kind) shows an empty message. Exceptions that
   // escape event handlers come here.
-  void ShowException(const std::exception* e);
+  void ShowException(const std::exception* e) override;
 
  private:
   bool initialized_ = false;
@@ -57,8 +59,5 @@ class Application : public Component {
   bool showMainForm_ = true;
   std::wstring title_;
 };
-
-// The program's one application object.
-Application& App();
 
 }  // namespace ui

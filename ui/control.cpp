@@ -12,7 +12,9 @@ void WinControl::PlaceInParent() {
 }
 
 void Control::Join() {
-  if (parent_) parent_->AddChild(*this);
+  if (!parent_) return;
+  if (!App()) SetApp(parent_->App());
+  parent_->AddChild(*this);
 }
 
 Control::~Control() {
@@ -23,6 +25,7 @@ void Control::MoveTo(Container& parent) {
   if (parent_ == &parent) return;
   if (parent_) parent_->RemoveChild(*this);
   parent_ = &parent;
+  if (!App()) SetApp(parent.App());
   parent.AddChild(*this);
 }
 

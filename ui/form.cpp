@@ -53,6 +53,7 @@ Form::Form(Component* owner, const FormDesc& desc)
       OnClose(desc.onClose),
       OnHelp(desc.onHelp),
       desc_(desc) {
+  if (!App()) throw Error("a form must belong to an application", 0);
   SetOwnFont(&desc_.font);
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a

@@ -39,7 +39,8 @@ enum ModalResult : int { mrNone = 0, mrCancel = IDCANCEL };
 class Form : public Container {
  public:
   // Makes the window (hidden) as `desc` says; the derived class's members, its controls, get their
-  // windows as they are constructed. The description is copied.
+  // windows as they are constructed. The description is copied. `owner` is the application or a
+  // component it owns; throws ui::Error without one.
   Form(Component* owner, const FormDesc& desc);
   ~Form() override;
 
@@ -110,10 +111,10 @@ class Form : public Container {
   static Form* main_;
 };
 
-// Handles one message (waiting for it if `wait`): its form's keyboard handling first, then the
-// window's; an exception that escapes is reported. Once no modal display runs, forms closed with
-// caFree are freed after the message, and forms asked to close during the display close. Returns
-// false when there was no message, or it was WM_QUIT.
-bool PumpMessage(bool wait);
+// Handles one message of `app`'s thread (waiting for it if `wait`): its form's keyboard handling
+// first, then the window's; an exception that escapes is shown by `app`. Once no modal display
+// runs, forms closed with caFree are freed after the message, and forms asked to close during the
+// display close. Returns false when there was no message, or it was WM_QUIT.
+bool PumpMessage(AppContext& app, bool wait);
 
 }  // namespace ui

@@ -74,7 +74,7 @@ void FreeReleased() {
 
 }  // namespace
 
-bool PumpMessage(bool wait) {
+bool PumpMessage(AppContext& app, bool wait) {
   CloseWhatWaited();
   MSG msg;
   if (wait) {
@@ -93,7 +93,7 @@ bool PumpMessage(bool wait) {
       ::DispatchMessageW(&msg);
     }
   } catch (...) {
-    ReportCurrentException();
+    ReportCurrentException(&app);
   }
   FreeReleased();
   return true;
@@ -178,7 +178,7 @@ int Form::ShowModal() {
 
 CloseAction Form::ModalLoop() {
   for (;;) {
-    if (!PumpMessage(true)) {
+    if (!PumpMessage(*App(), true)) {
       // The application is ending: leave the quit request for the outer loop.
       ::PostQuitMessage(0);
       modalResult_ = mrCancel;

@@ -30,7 +30,7 @@ HWND SelfDrawn::CreateSubclassed(const wchar_t* className, DWORD style, HWND par
 
 LRESULT CALLBACK SelfDrawn::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (auto* self = reinterpret_cast<SelfDrawn*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-    return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
+    return HandleGuarded(self->App(), [&] { return self->HandleMessage(msg, wparam, lparam); });
   }
   // Created, not yet subclassed, or its object gone: the class's own procedure.
   const auto base = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));

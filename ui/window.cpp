@@ -103,7 +103,7 @@ LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
     self->HandleDestroyed();
     return result;
   }
-  return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
+  return HandleGuarded(self->App(), [&] { return self->HandleMessage(msg, wparam, lparam); });
 }
 
 WinControl* Container::ChildFromHandle(HWND hwnd) const {

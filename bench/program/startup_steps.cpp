@@ -127,19 +127,20 @@ void CheckSizes(StepRecorder& steps, const std::vector<Resampled>& made, UINT dp
 void StartUp(StepRecorder& steps) {
   ui::LoadSystemDllsFromSystem32Only();
   steps.Mark("LoadSystemDllsFromSystem32Only");
-  ui::App().Initialize();
-  steps.Mark("App().Initialize");
+  ui::Application app;
+  app.Initialize();
+  steps.Mark("Application().Initialize");
 
   DecodePictures(steps);
   // The window is created for the system's DPI (CheckSizes sees whether it kept it).
   const UINT dpi = ui::SystemDpi();
   const std::vector<Resampled> made = ResamplePictures(steps, dpi);
 
-  ui::App().SetMainFormOnTaskBar(true);
-  ui::App().SetTitle(L"Tizmo Vorneo");
+  app.SetMainFormOnTaskBar(true);
+  app.SetTitle(L"Tizmo Vorneo");
   // The main window makes its worker through this factory, the program's own, marking the steps
   // on either side of the worker's creation.
-  ui::App().CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
+  app.CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
     steps.Mark("CreateForm: main window and its controls, schedule panel object");
     auto worker = unit1::RealWorker(running, notify);
     steps.Mark("CreateForm: worker (its thread, frozen)");
@@ -153,7 +154,7 @@ void StartUp(StepRecorder& steps) {
   SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
   FDaruzar->Show();
   UpdateWindow(hwnd);
-  while (ui::PumpMessage(false)) {
+  while (ui::PumpMessage(app, false)) {
   }
   if (const char* unpainted = bench::WhatStillNeedsPaint(hwnd)) {
     throw std::runtime_error(std::string("nothing queued, but ") + unpainted + " is not painted");
@@ -162,7 +163,7 @@ void StartUp(StepRecorder& steps) {
   CheckSizes(steps, made, dpi);
 
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  ui::App().Run();
+  app.Run();
 }
 
 }  // namespace

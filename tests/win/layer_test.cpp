@@ -111,8 +111,8 @@ class TFPrueba : public ui::Form {
 };
 
 TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
-  TFPrueba form(&ui::App());
-  TFMarco frame(&ui::App());
+  TFPrueba form(&tizmo_test::App());
+  TFMarco frame(&tizmo_test::App());
   frame.TimePicker1.SetTime(0.25);  // before its window exists
   EXPECT_FALSE(frame.Handle());
   frame.SetParent(form);
@@ -156,8 +156,8 @@ TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
 }
 
 TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
-  TFPrueba form(&ui::App());
-  TFMarco frame(&ui::App());
+  TFPrueba form(&tizmo_test::App());
+  TFMarco frame(&tizmo_test::App());
   frame.SetParent(form);
   frame.Show();
   ui::TimePicker& picker = frame.TimePicker1;
@@ -182,7 +182,7 @@ TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
 // A picture over an image button has no window: the mouse over it is over the button, and
 // showing or hiding it repaints the button's window there and nothing else.
 TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies) {
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   form.Show();
   Pump();
   HWND button = form.Image1.Handle();
@@ -215,7 +215,7 @@ TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies
 }
 
 TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
-  TFPrueba owner(&ui::App());
+  TFPrueba owner(&tizmo_test::App());
   owner.Show();
   TFPrueba dialog(&owner);
   dialog.owner = &owner;
@@ -236,7 +236,7 @@ TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
 
 TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
   bool freed = false;
-  TFPrueba& form = ui::CreateOwned<TFPrueba>(ui::App());
+  TFPrueba& form = ui::CreateOwned<TFPrueba>(tizmo_test::App());
   form.freed = &freed;
   form.action = ui::CloseAction::caFree;
   form.Show();
@@ -260,7 +260,7 @@ class UndrawableImageButton final : public ui::ImageButton {
 // must be reported like any other and must not unwind through the system's frames.
 TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   UndrawableImageButton button{form,
                                {.left = 60,
                                 .top = 60,
@@ -288,7 +288,7 @@ TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesO
 
 TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   form.Show();
   ::SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -297,7 +297,7 @@ TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(boxes.Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
   EXPECT_TRUE(::IsWindow(form.Handle()));
 
-  ui::App().ShowException(nullptr);  // an exception of an unknown kind: an empty message
+  tizmo_test::App().ShowException(nullptr);  // an exception of an unknown kind: an empty message
   ASSERT_EQ(boxes.Shown().size(), 2u);
   EXPECT_EQ(boxes.Shown()[1].text, L"");
 }

@@ -130,7 +130,7 @@ class MainWindowTest : public ::testing::Test {
   settings::RegistrySchedule Stored() const { return settings::RegistrySchedule(place_); }
 
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored());
+    form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored());
     form_->Show();
     Pump();
     return *form_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/application.h"
 #include "ui/clock.h"
 #include "ui/message_box.h"
 
@@ -14,6 +13,11 @@ namespace {
 TimeSource g_timeSource;                 // empty: the system's clock
 MessageBoxes* g_messageBoxes = nullptr;  // the recorder in scope
 }  // namespace
+
+ui::Application& App() {
+  static ui::Application app;
+  return app;
+}
 
 TimeSource SetTimeSource(TimeSource source) {
   return std::exchange(g_timeSource, std::move(source));
@@ -43,7 +47,7 @@ std::vector<std::wstring> MessageBoxes::Texts() const {
 void Pump(std::chrono::milliseconds window) {
   const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(window.count());
   for (;;) {
-    while (ui::PumpMessage(false)) {
+    while (ui::PumpMessage(App(), false)) {
     }
     const ULONGLONG now = ::GetTickCount64();
     if (now >= end) return;

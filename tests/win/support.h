@@ -9,7 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/application.h"
+
 namespace tizmo_test {
+
+// The application that the tests' forms belong to, as the program's entry makes one.
+ui::Application& App();
 
 struct Box {
   HWND owner;

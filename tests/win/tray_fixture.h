@@ -46,7 +46,7 @@ class TrayTest : public MainWindowTest {
   }
 
   TFDaruzar& OpenWithTray() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), Recording());
+    form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), Recording());
     form_->Show();
     Pump();
     return *form_;
