@@ -7,8 +7,17 @@
 
 namespace ui {
 
+class Form;
+
 class AppContext {
  public:
+  // The program's main form, the first form the application created: closing it ends the message
+  // loop, and MainFormCenter centres the other forms on it. nullptr before it is made and once it
+  // is gone.
+  virtual Form* MainForm() const noexcept = 0;
+  // `form` is being destroyed: the application lets go of it.
+  virtual void FormGone(const Form& form) noexcept = 0;
+
   // Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind).
   virtual void ShowException(const std::exception* e) = 0;
 

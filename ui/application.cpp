@@ -12,6 +12,10 @@ Application::Application() {
   SetApp(this);
 }
 
+Application::~Application() {
+  FreeOwned();
+}
+
 void Application::Initialize() {
   if (initialized_) return;
   // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask.
@@ -23,7 +27,7 @@ void Application::Initialize() {
 
 void Application::Run() {
   Initialize();
-  if (Form* main = Form::Main(); main && main->Handle()) {
+  if (Form* main = mainForm_; main && main->Handle()) {
     if (mainFormOnTaskBar_) {
       HWND hwnd = main->Handle();
       ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
@@ -32,13 +36,17 @@ void Application::Run() {
     if (showMainForm_) main->Show();
   }
   // Until the main form's window is destroyed, or the form freed with it.
-  while (Form::Main() && Form::Main()->Handle() && PumpMessage(*this, true)) {
+  while (mainForm_ && mainForm_->Handle() && PumpMessage(*this, true)) {
   }
+}
+
+void Application::FormGone(const Form& form) noexcept {
+  if (mainForm_ == &form) mainForm_ = nullptr;
 }
 
 void Application::ShowException(const std::exception* e) {
   const std::wstring text = e ? Widen(e->what()) : std::wstring();
-  Form* main = Form::Main();
+  Form* main = mainForm_;
   HWND owner = main && main->Visible() ? main->Handle() : nullptr;
   ShowMessageBox(owner, text, title_, MB_OK | MB_ICONERROR);
 }

@@ -19,6 +19,8 @@ namespace ui {
 class Application : public Component, public AppContext {
  public:
   Application();
+  // The forms it owns go first, while they can still tell it so.
+  ~Application() override;
 
   // The common controls (buttons in the system's style, date-time pickers) and the DPI awareness
   // (the manifest declares it; the call is a fallback that may fail). No COM: nothing in the
@@ -42,7 +44,7 @@ class Application : public Component, public AppContext {
   void CreateForm(T*& reference, Args&&... args) {
     T& form = Adopt(std::make_unique<T>(this, std::forward<Args>(args)...));
     reference = &form;
-    if (!Form::Main()) form.BecomeMain();
+    if (!mainForm_) mainForm_ = &form;
   }
 
   // Shows the main form and runs the message loop until the main form is gone.
@@ -53,11 +55,15 @@ class Application : public Component, public AppContext {
   // escape event handlers come here.
   void ShowException(const std::exception* e) override;
 
+  Form* MainForm() const noexcept override { return mainForm_; }
+  void FormGone(const Form& form) noexcept override;
+
  private:
   bool initialized_ = false;
   bool mainFormOnTaskBar_ = false;
   bool showMainForm_ = true;
   std::wstring title_;
+  Form* mainForm_ = nullptr;
 };
 
 }  // namespace ui

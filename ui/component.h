@@ -37,6 +37,9 @@ class Component {
 
  protected:
   void SetApp(AppContext* app) noexcept { app_ = app; }
+  // Frees the owned components now (last adopted, first freed), as the destructor would: for an
+  // owner whose own part they still use while they go.
+  void FreeOwned() noexcept;
 
  private:
   Component* owner_;

@@ -70,10 +70,8 @@ class Form : public Container {
   // Our form whose window is `hwnd` or contains it; nullptr for other windows.
   static Form* FromWindow(HWND hwnd) noexcept;
 
-  // The program's main form (the application makes its first form the main one): closing it ends
-  // the message loop, and MainFormCenter centres the other forms on it.
-  static Form* Main() noexcept;
-  void BecomeMain() noexcept;
+  // This is the application's main form (AppContext::MainForm).
+  bool IsMain() const noexcept;
 
   CloseEvent OnClose;
   NotifyEvent OnHelp;
@@ -107,8 +105,6 @@ class Form : public Container {
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
-
-  static Form* main_;
 };
 
 // Handles one message of `app`'s thread (waiting for it if `wait`): its form's keyboard handling

@@ -129,7 +129,7 @@ void Form::Carry(CloseAction action) {
     case CloseAction::caNone:
       return;
     case CloseAction::caHide:
-      if (Main() == this) {
+      if (IsMain()) {
         ::DestroyWindow(hwnd);  // hiding the main form ends the application
       } else {
         Hide();
