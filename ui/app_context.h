@@ -8,6 +8,7 @@
 namespace ui {
 
 class Form;
+struct LoopState;  // form.h
 
 class AppContext {
  public:
@@ -17,6 +18,8 @@ class AppContext {
   virtual Form* MainForm() const noexcept = 0;
   // `form` is being destroyed: the application lets go of it.
   virtual void FormGone(const Form& form) noexcept = 0;
+  // What its message loop and modal display share.
+  virtual LoopState& Loop() noexcept = 0;
 
   // Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind).
   virtual void ShowException(const std::exception* e) = 0;

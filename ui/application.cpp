@@ -14,6 +14,7 @@ Application::Application() {
 
 Application::~Application() {
   FreeOwned();
+  loop_.released.clear();
 }
 
 void Application::Initialize() {

@@ -19,7 +19,8 @@ namespace ui {
 class Application : public Component, public AppContext {
  public:
   Application();
-  // The forms it owns go first, while they can still tell it so.
+  // The forms it owns, and those closed but not yet freed, go first, while they can still tell it
+  // so.
   ~Application() override;
 
   // The common controls (buttons in the system's style, date-time pickers) and the DPI awareness
@@ -57,6 +58,7 @@ class Application : public Component, public AppContext {
 
   Form* MainForm() const noexcept override { return mainForm_; }
   void FormGone(const Form& form) noexcept override;
+  LoopState& Loop() noexcept override { return loop_; }
 
  private:
   bool initialized_ = false;
@@ -64,6 +66,7 @@ class Application : public Component, public AppContext {
   bool showMainForm_ = true;
   std::wstring title_;
   Form* mainForm_ = nullptr;
+  LoopState loop_;
 };
 
 }  // namespace ui

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <vector>
+
 #include "ui/graphics.h"
 #include "ui/handle.h"
 #include "ui/layout.h"
@@ -105,6 +108,13 @@ class Form : public Container {
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
+};
+
+// What the message loop and modal display share (modal.cpp); the application keeps it.
+struct LoopState {
+  std::vector<Form*> modal;                          // forms in ShowModal, innermost last
+  std::vector<HWND> closeAfterModal;                 // forms asked to close meanwhile
+  std::vector<std::unique_ptr<Component>> released;  // closed with caFree, freed after the message
 };
 
 // Handles one message of `app`'s thread (waiting for it if `wait`): its form's keyboard handling
