@@ -9,6 +9,7 @@ namespace ui {
 
 class Form;
 struct LoopState;  // form.h
+class KeptDc;      // back_buffer.h
 
 class AppContext {
  public:
@@ -20,6 +21,8 @@ class AppContext {
   virtual void FormGone(const Form& form) noexcept = 0;
   // What its message loop and modal display share.
   virtual LoopState& Loop() noexcept = 0;
+  // The memory DC that its windows' back buffers are drawn through.
+  virtual KeptDc& PaintDc() noexcept = 0;
 
   // Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind).
   virtual void ShowException(const std::exception* e) = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/app_context.h"
+#include "ui/back_buffer.h"
 #include "ui/component.h"
 #include "ui/form.h"
 
@@ -59,6 +60,7 @@ class Application : public Component, public AppContext {
   Form* MainForm() const noexcept override { return mainForm_; }
   void FormGone(const Form& form) noexcept override;
   LoopState& Loop() noexcept override { return loop_; }
+  KeptDc& PaintDc() noexcept override { return paintDc_; }
 
  private:
   bool initialized_ = false;
@@ -67,6 +69,7 @@ class Application : public Component, public AppContext {
   std::wstring title_;
   Form* mainForm_ = nullptr;
   LoopState loop_;
+  KeptDc paintDc_;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/self_drawn.h"
 
+#include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/error.h"
 
@@ -48,7 +49,7 @@ Color SelfDrawn::Background() const noexcept {
 LRESULT SelfDrawn::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
   // Not the system class's paint, whose owner-draw path asks the parent to draw.
-  if (HandlePaintMessage(hwnd, msg, wparam,
+  if (HandlePaintMessage(hwnd, msg, wparam, App()->PaintDc(),
                          [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
@@ -115,7 +116,7 @@ WinControl* Container::ChildFromHandle(HWND hwnd) const {
 
 LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
-  if (HandlePaintMessage(hwnd, msg, wparam,
+  if (HandlePaintMessage(hwnd, msg, wparam, App()->PaintDc(),
                          [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
     return 0;
   }
