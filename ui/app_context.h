@@ -10,6 +10,7 @@ namespace ui {
 class Form;
 struct LoopState;  // form.h
 class KeptDc;      // back_buffer.h
+class FontCache;   // graphics.h
 
 class AppContext {
  public:
@@ -23,6 +24,8 @@ class AppContext {
   virtual LoopState& Loop() noexcept = 0;
   // The memory DC that its windows' back buffers are drawn through.
   virtual KeptDc& PaintDc() noexcept = 0;
+  // The fonts its windows use.
+  virtual FontCache& Fonts() noexcept = 0;
 
   // Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind).
   virtual void ShowException(const std::exception* e) = 0;

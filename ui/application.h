@@ -14,6 +14,7 @@
 #include "ui/back_buffer.h"
 #include "ui/component.h"
 #include "ui/form.h"
+#include "ui/graphics.h"
 
 namespace ui {
 
@@ -61,6 +62,7 @@ class Application : public Component, public AppContext {
   void FormGone(const Form& form) noexcept override;
   LoopState& Loop() noexcept override { return loop_; }
   KeptDc& PaintDc() noexcept override { return paintDc_; }
+  FontCache& Fonts() noexcept override { return fonts_; }
 
  private:
   bool initialized_ = false;
@@ -70,6 +72,7 @@ class Application : public Component, public AppContext {
   Form* mainForm_ = nullptr;
   LoopState loop_;
   KeptDc paintDc_;
+  FontCache fonts_;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/app_context.h"
 #include "ui/dpi.h"
 
 namespace ui {
@@ -126,7 +127,8 @@ void WinControl::Realize(HWND parent, const RECT& pixels) {
   Control::Place(pixels);
   HWND hwnd = CreateHandle(parent, pixels);
   hwnd_ = hwnd;
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), FALSE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(App()->Fonts().Get(Font(), Dpi())),
+                 FALSE);
   if (!Enabled()) ::EnableWindow(hwnd_, FALSE);
   Realized();
   if (Visible() && Parent()) ::ShowWindow(hwnd_, SW_SHOWNA);
@@ -162,7 +164,8 @@ void WinControl::EnabledChanged() {
 
 void WinControl::FontChanged() {
   if (hwnd_) {
-    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), TRUE);
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(App()->Fonts().Get(Font(), Dpi())),
+                   TRUE);
   }
 }
 

@@ -164,7 +164,7 @@ void Container::Paint(HDC dc, const RECT& client) {
   RECT inner = client;
   if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   if (PaintsCaption() && !Caption().empty()) {
-    SelectGuard font(dc, FontFor(Font(), dpi_));
+    SelectGuard font(dc, App()->Fonts().Get(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
