@@ -8,9 +8,10 @@
 namespace ui {
 
 class Form;
-struct LoopState;  // form.h
-class KeptDc;      // back_buffer.h
-class FontCache;   // graphics.h
+struct LoopState;    // form.h
+class KeptDc;        // back_buffer.h
+class FontCache;     // graphics.h
+class PictureCache;  // picture.h
 
 class AppContext {
  public:
@@ -26,6 +27,8 @@ class AppContext {
   virtual KeptDc& PaintDc() noexcept = 0;
   // The fonts its windows use.
   virtual FontCache& Fonts() noexcept = 0;
+  // The pictures they show.
+  virtual PictureCache& Pictures() noexcept = 0;
 
   // Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind).
   virtual void ShowException(const std::exception* e) = 0;

@@ -15,6 +15,7 @@
 #include "ui/component.h"
 #include "ui/form.h"
 #include "ui/graphics.h"
+#include "ui/picture.h"
 
 namespace ui {
 
@@ -63,6 +64,7 @@ class Application : public Component, public AppContext {
   LoopState& Loop() noexcept override { return loop_; }
   KeptDc& PaintDc() noexcept override { return paintDc_; }
   FontCache& Fonts() noexcept override { return fonts_; }
+  PictureCache& Pictures() noexcept override { return pictures_; }
 
  private:
   bool initialized_ = false;
@@ -73,6 +75,7 @@ class Application : public Component, public AppContext {
   LoopState loop_;
   KeptDc paintDc_;
   FontCache fonts_;
+  PictureCache pictures_;
 };
 
 }  // namespace ui
