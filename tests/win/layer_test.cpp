@@ -302,4 +302,34 @@ TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(boxes.Shown()[1].text, L"");
 }
 
+// Nothing of the layer is global: a second application has a main form of its own, shows its own
+// forms' exceptions under its own title, and keeps fonts and pictures of its own. A form belongs
+// to one.
+TEST(ApplicationTest, TwoApplicationsShareNothing) {
+  tizmo_test::MessageBoxes boxes;
+  {
+    ui::Application other;
+    other.SetTitle(L"Otra");
+    TFPrueba* main = nullptr;
+    other.CreateForm(main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(other.MainForm(), main);
+    EXPECT_EQ(tizmo_test::App().MainForm(), nullptr);
+
+    main->Show();
+    ::SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"falló el manejador");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Otra");
+
+    const ui::FontSpec font{};
+    EXPECT_EQ(other.Fonts().Get(font, 96), other.Fonts().Get(font, 96));
+    EXPECT_NE(other.Fonts().Get(font, 96), tizmo_test::App().Fonts().Get(font, 96));
+    const ui::PictureSource luz{ui::PictureFormat::Png, L"LUZ"};
+    EXPECT_EQ(other.Pictures().Load(luz), other.Pictures().Load(luz));
+    EXPECT_NE(other.Pictures().Load(luz), tizmo_test::App().Pictures().Load(luz));
+  }
+  EXPECT_THROW(TFPrueba orphan(nullptr), ui::Error);
+}
+
 }  // namespace
