@@ -6,27 +6,30 @@
 
 #include "forms/Unit1.h"
 #include "shell/autostart.h"
+#include "ui/application.h"
 #include "ui/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything can load a DLL: system DLLs from System32 only, never the program's folder
   // (where the system can; Windows 7 without its update cannot, and the program still runs).
   ui::LoadSystemDllsFromSystem32Only();
+  // Owns the main window and everything the windows share, until the program ends.
+  ui::Application app;
   try {
-    ui::App().Initialize();
-    ui::App().SetMainFormOnTaskBar(true);
-    ui::App().SetTitle(L"Tizmo Vorneo");
-    ui::App().CreateForm(FDaruzar);
+    app.Initialize();
+    app.SetMainFormOnTaskBar(true);
+    app.SetTitle(L"Tizmo Vorneo");
+    app.CreateForm(FDaruzar);
     // Started at sign-in: only the notification-area icon, unless there is none to show (then
     // the window, so that the program is never running out of sight).
     if (shell::AsksForTray(::GetCommandLineW()) && FDaruzar->Bandeja().Add()) {
-      ui::App().SetShowMainForm(false);
+      app.SetShowMainForm(false);
     }
-    ui::App().Run();
+    app.Run();
   } catch (const std::exception& e) {
-    ui::App().ShowException(&e);
+    app.ShowException(&e);
   } catch (...) {
-    ui::App().ShowException(nullptr);
+    app.ShowException(nullptr);
   }
   return 0;
 }

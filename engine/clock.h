@@ -32,7 +32,15 @@ class Clock {
   virtual void Ended(std::condition_variable& cv) = 0;
 };
 
-// The real one: std::chrono::steady_clock and the condition variable's own timed wait.
-Clock& SteadyClock();
+// The real one: std::chrono::steady_clock and the condition variable's own timed wait. It holds
+// nothing, so each user has its own.
+class SteadyClock final : public Clock {
+ public:
+  TimePoint Now() override { return std::chrono::steady_clock::now(); }
+  void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 TimePoint deadline) override;
+  void Wake(std::condition_variable& cv) override { cv.notify_all(); }
+  void Ended(std::condition_variable& cv) override { cv.notify_all(); }
+};
 
 }  // namespace engine

@@ -32,9 +32,13 @@ constexpr std::chrono::seconds kLateLimit{1};
 // Stop() final: once it has the mutex, the thread is blocked and sees the stop before anything
 // else.
 struct Worker::State {
-  State(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock,
+  // `clock` nullptr: the state's own steady clock.
+  State(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock* clock,
         const Timing& timing)
-      : running(running), platform(std::move(platform)), clock(clock), timing(timing) {}
+      : running(running),
+        platform(std::move(platform)),
+        clock(clock ? *clock : ownClock),
+        timing(timing) {}
 
   void MantenerDespierto();
   bool Parpadear(std::unique_lock<std::mutex>& lock);
@@ -44,6 +48,7 @@ struct Worker::State {
 
   std::atomic<bool>& running;
   const std::shared_ptr<Platform> platform;
+  SteadyClock ownClock;  // the clock when the owner lends none
   Clock& clock;
   const Timing timing;
 
@@ -170,12 +175,21 @@ void Worker::State::RequestStop() {
   clock.Wake(cv);
 }
 
+Worker::Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform)
+    : state_(std::make_shared<State>(running, std::move(platform), nullptr, Timing{})) {
+  Start();
+}
+
 Worker::Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock)
     : Worker(running, std::move(platform), clock, Timing{}) {}
 
 Worker::Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock,
                const Timing& timing)
-    : state_(std::make_shared<State>(running, std::move(platform), clock, timing)) {
+    : state_(std::make_shared<State>(running, std::move(platform), &clock, timing)) {
+  Start();
+}
+
+void Worker::Start() {
   state_->thread = std::thread([state = state_] { state->MantenerDespierto(); });
 }
 

@@ -55,10 +55,11 @@ class Worker {
  public:
   // Starts the worker thread frozen, before its first cycle. `running` is the run flag: the worker
   // tests it before each cycle and clears it after an error. The worker shares ownership of the
-  // platform; `running` and `clock` must outlive the thread. Throws std::system_error when the
-  // thread cannot be created.
-  Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform,
-         Clock& clock = SteadyClock());
+  // platform; `running` and `clock` must outlive the thread. Without a clock it keeps a
+  // SteadyClock of its own, shared with its thread as the platform is. Throws std::system_error
+  // when the thread cannot be created.
+  Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform);
+  Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock);
   Worker(std::atomic<bool>& running, std::shared_ptr<Platform> platform, Clock& clock,
          const Timing& timing);
   // Stops the worker and waits for it to end, which takes milliseconds; a worker held up in
@@ -82,6 +83,7 @@ class Worker {
 
  private:
   struct State;
+  void Start();  // the thread, on the state made
   std::shared_ptr<State> state_;
 };
 

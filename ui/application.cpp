@@ -8,17 +8,13 @@
 
 namespace ui {
 
-Application& App() {
-  static Application app;
-  return app;
-}
-
 Application::Application() {
-  SetExceptionReporter([this](const std::exception* e) { ShowException(e); });
+  SetApp(this);
 }
 
 Application::~Application() {
-  SetExceptionReporter(nullptr);
+  FreeOwned();
+  loop_.released.clear();
 }
 
 void Application::Initialize() {
@@ -32,7 +28,7 @@ void Application::Initialize() {
 
 void Application::Run() {
   Initialize();
-  if (Form* main = Form::Main(); main && main->Handle()) {
+  if (Form* main = mainForm_; main && main->Handle()) {
     if (mainFormOnTaskBar_) {
       HWND hwnd = main->Handle();
       ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
@@ -41,13 +37,17 @@ void Application::Run() {
     if (showMainForm_) main->Show();
   }
   // Until the main form's window is destroyed, or the form freed with it.
-  while (Form::Main() && Form::Main()->Handle() && PumpMessage(true)) {
+  while (mainForm_ && mainForm_->Handle() && PumpMessage(*this, true)) {
   }
+}
+
+void Application::FormGone(const Form& form) noexcept {
+  if (mainForm_ == &form) mainForm_ = nullptr;
 }
 
 void Application::ShowException(const std::exception* e) {
   const std::wstring text = e ? Widen(e->what()) : std::wstring();
-  Form* main = Form::Main();
+  Form* main = mainForm_;
   HWND owner = main && main->Visible() ? main->Handle() : nullptr;
   ShowMessageBox(owner, text, title_, MB_OK | MB_ICONERROR);
 }

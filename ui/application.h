@@ -1,5 +1,7 @@
 // The application object, at the top of the layer: initialises it, creates the main form, runs the
-// message loop until the main form is gone, and shows exceptions.
+// message loop until the main form is gone, and shows exceptions. The program's entry makes one and
+// keeps it for as long as the program runs; everything the forms share belongs to it, and the forms
+// it owns, and their controls, reach it through their owners (Component::App()).
 #pragma once
 
 #include <windows.h>
@@ -8,14 +10,20 @@
 #include <memory>
 #include <string>
 
+#include "ui/app_context.h"
+#include "ui/back_buffer.h"
 #include "ui/component.h"
 #include "ui/form.h"
+#include "ui/graphics.h"
+#include "ui/picture.h"
 
 namespace ui {
 
-class Application : public Component {
+class Application : public Component, public AppContext {
  public:
   Application();
+  // The forms it owns, and those closed but not yet freed, go first, while they can still tell it
+  // so.
   ~Application() override;
 
   // The common controls (buttons in the system's style, date-time pickers) and the DPI awareness
@@ -40,7 +48,7 @@ class Application : public Component {
   void CreateForm(T*& reference, Args&&... args) {
     T& form = Adopt(std::make_unique<T>(this, std::forward<Args>(args)...));
     reference = &form;
-    if (!Form::Main()) form.BecomeMain();
+    if (!mainForm_) mainForm_ = &form;
   }
 
   // Shows the main form and runs the message loop until the main form is gone.
@@ -49,16 +57,25 @@ class Application : public Component {
   // The standard exception display: a message box with the application's title and the error
   // icon. `e` nullptr (an exception of an unknown kind) shows an empty message. Exceptions that
   // escape event handlers come here.
-  void ShowException(const std::exception* e);
+  void ShowException(const std::exception* e) override;
+
+  Form* MainForm() const noexcept override { return mainForm_; }
+  void FormGone(const Form& form) noexcept override;
+  LoopState& Loop() noexcept override { return loop_; }
+  KeptDc& PaintDc() noexcept override { return paintDc_; }
+  FontCache& Fonts() noexcept override { return fonts_; }
+  PictureCache& Pictures() noexcept override { return pictures_; }
 
  private:
   bool initialized_ = false;
   bool mainFormOnTaskBar_ = false;
   bool showMainForm_ = true;
   std::wstring title_;
+  Form* mainForm_ = nullptr;
+  LoopState loop_;
+  KeptDc paintDc_;
+  FontCache fonts_;
+  PictureCache pictures_;
 };
-
-// The program's one application object.
-Application& App();
 
 }  // namespace ui

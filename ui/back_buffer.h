@@ -15,17 +15,31 @@ namespace ui {
 // systems is a round trip to the display server. Throws ui::Error.
 UniqueBitmap CreateDib(int width, int height, void** bits);
 
-// A memory DC for a back buffer. One is made once and kept, its state saved and restored around
-// each use: making a DC asks some display drivers for the screen's layout, a round trip to the
-// display server, and the eye lights repaint 41 times a cycle. A paint inside a paint, should one
-// ever happen, gets a DC of its own.
+// The memory DC that back buffers are drawn through, made on first use and kept: making a DC asks
+// some display drivers for the screen's layout, a round trip to the display server, and the eye
+// lights repaint 41 times a cycle. The application keeps one for all its windows.
+class KeptDc {
+ public:
+  KeptDc() = default;
+  KeptDc(const KeptDc&) = delete;
+  KeptDc& operator=(const KeptDc&) = delete;
+
+ private:
+  friend class BufferDc;
+  UniqueMemoryDc dc_;
+  bool inUse_ = false;
+};
+
+// A memory DC for a back buffer: the kept one, its state saved and restored around each use. A
+// paint inside a paint, should one ever happen, gets a DC of its own.
 class BufferDc {
  public:
-  explicit BufferDc(HDC target) {
-    if (!keptInUse_) {
-      if (!kept_) kept_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
-      dc_ = kept_.get();
-      keptInUse_ = true;
+  BufferDc(KeptDc& kept, HDC target) {
+    if (!kept.inUse_) {
+      if (!kept.dc_) kept.dc_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      dc_ = kept.dc_.get();
+      kept.inUse_ = true;
+      kept_ = &kept;
     } else {
       own_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
       dc_ = own_.get();
@@ -34,25 +48,24 @@ class BufferDc {
   }
   ~BufferDc() {
     ::RestoreDC(dc_, saved_);
-    if (!own_) keptInUse_ = false;
+    if (kept_) kept_->inUse_ = false;
   }
   BufferDc(const BufferDc&) = delete;
   BufferDc& operator=(const BufferDc&) = delete;
   HDC get() const noexcept { return dc_; }
 
  private:
-  static inline UniqueMemoryDc kept_;
-  static inline bool keptInUse_ = false;
+  KeptDc* kept_ = nullptr;  // the kept DC while this one uses it
   UniqueMemoryDc own_;
   HDC dc_ = nullptr;
   int saved_ = 0;
 };
 
 // The WM_PAINT of `hwnd`: `paint(dc, client)` draws the window in its client coordinates into a
-// back buffer of just the invalid part, which is then copied to the screen. A blink repaints two
-// small squares, not the whole window.
+// back buffer of just the invalid part, drawn through `kept`, which is then copied to the screen.
+// A blink repaints two small squares, not the whole window.
 template <class PaintFn>
-void PaintInvalid(HWND hwnd, PaintFn&& paint) {
+void PaintInvalid(HWND hwnd, KeptDc& kept, PaintFn&& paint) {
   PaintDc target(hwnd);
   RECT client;
   ::GetClientRect(hwnd, &client);
@@ -60,7 +73,7 @@ void PaintInvalid(HWND hwnd, PaintFn&& paint) {
   if (!::IntersectRect(&area, &target.dirty(), &client)) return;
   const int w = area.right - area.left;
   const int h = area.bottom - area.top;
-  BufferDc mem(target.get());
+  BufferDc mem(kept, target.get());
   void* bits = nullptr;
   UniqueBitmap buffer = CreateDib(w, h, &bits);
   SelectGuard select(mem.get(), buffer.get());
@@ -71,12 +84,13 @@ void PaintInvalid(HWND hwnd, PaintFn&& paint) {
   ::BitBlt(target.get(), area.left, area.top, w, h, mem.get(), 0, 0, SRCCOPY);
 }
 
-// The one paint path of a window: WM_PAINT through a back buffer, WM_PRINTCLIENT straight into
-// the given DC, both drawn by `paint(dc, client)`. False for any other message.
+// The one paint path of a window: WM_PAINT through a back buffer (drawn through `kept`),
+// WM_PRINTCLIENT straight into the given DC, both drawn by `paint(dc, client)`. False for any
+// other message.
 template <class PaintFn>
-bool HandlePaintMessage(HWND hwnd, UINT msg, WPARAM wparam, PaintFn&& paint) {
+bool HandlePaintMessage(HWND hwnd, UINT msg, WPARAM wparam, KeptDc& kept, PaintFn&& paint) {
   if (msg == WM_PAINT) {
-    PaintInvalid(hwnd, paint);
+    PaintInvalid(hwnd, kept, paint);
     return true;
   }
   if (msg == WM_PRINTCLIENT) {

@@ -5,6 +5,10 @@
 namespace ui {
 
 Component::~Component() {
+  FreeOwned();
+}
+
+void Component::FreeOwned() noexcept {
   // Last adopted, first freed: controls go before the panels that hold them.
   while (!owned_.empty()) owned_.pop_back();
 }

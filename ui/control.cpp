@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/app_context.h"
 #include "ui/dpi.h"
 
 namespace ui {
@@ -12,7 +13,9 @@ void WinControl::PlaceInParent() {
 }
 
 void Control::Join() {
-  if (parent_) parent_->AddChild(*this);
+  if (!parent_) return;
+  if (!App()) SetApp(parent_->App());
+  parent_->AddChild(*this);
 }
 
 Control::~Control() {
@@ -23,6 +26,7 @@ void Control::MoveTo(Container& parent) {
   if (parent_ == &parent) return;
   if (parent_) parent_->RemoveChild(*this);
   parent_ = &parent;
+  if (!App()) SetApp(parent.App());
   parent.AddChild(*this);
 }
 
@@ -123,7 +127,8 @@ void WinControl::Realize(HWND parent, const RECT& pixels) {
   Control::Place(pixels);
   HWND hwnd = CreateHandle(parent, pixels);
   hwnd_ = hwnd;
-  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), FALSE);
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(App()->Fonts().Get(Font(), Dpi())),
+                 FALSE);
   if (!Enabled()) ::EnableWindow(hwnd_, FALSE);
   Realized();
   if (Visible() && Parent()) ::ShowWindow(hwnd_, SW_SHOWNA);
@@ -159,7 +164,8 @@ void WinControl::EnabledChanged() {
 
 void WinControl::FontChanged() {
   if (hwnd_) {
-    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Font(), Dpi())), TRUE);
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(App()->Fonts().Get(Font(), Dpi())),
+                   TRUE);
   }
 }
 

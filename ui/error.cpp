@@ -1,20 +1,14 @@
 #include "ui/error.h"
 
-#include <utility>
-
+#include "ui/app_context.h"
 #include "ui/message_box.h"
 
 namespace ui {
 namespace {
 
-ExceptionReporter& ReporterInUse() {
-  static ExceptionReporter reporter;
-  return reporter;
-}
-
-void Report(const std::exception* e) {
-  if (const ExceptionReporter& reporter = ReporterInUse()) {
-    reporter(e);
+void Report(AppContext* app, const std::exception* e) {
+  if (app) {
+    app->ShowException(e);
   } else {
     ShowMessageBox(nullptr, e ? Widen(e->what()) : std::wstring(), L"", MB_OK | MB_ICONERROR);
   }
@@ -46,17 +40,13 @@ std::string Narrow(std::wstring_view text) {
   return out;
 }
 
-ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
-  return std::exchange(ReporterInUse(), std::move(reporter));
-}
-
-void ReportCurrentException() {
+void ReportCurrentException(AppContext* app) {
   try {
     throw;
   } catch (const std::exception& e) {
-    Report(&e);
+    Report(app, &e);
   } catch (...) {
-    Report(nullptr);
+    Report(app, nullptr);
   }
 }
 

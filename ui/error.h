@@ -1,16 +1,16 @@
 // The layer's one error policy: a failed Create*/Register*/COM call throws ui::Error, and an
-// exception that escapes an event handler is reported here, where the application shows it.
+// exception that escapes an event handler is reported here, and shown by the application.
 #pragma once
 
 #include <windows.h>
 
-#include <exception>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace ui {
+
+class AppContext;
 
 class Error : public std::runtime_error {
  public:
@@ -37,22 +37,19 @@ std::wstring Widen(const char* utf8);
 // A name for an exception text: ASCII kept, anything else as '?'.
 std::string Narrow(std::wstring_view text);
 
-// Shows an exception that escaped an event handler (`e` nullptr: one of an unknown kind). The
-// application installs its own; until then a plain error box shows the text.
-using ExceptionReporter = std::function<void(const std::exception* e)>;
-// Returns the reporter it replaces.
-ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
-// Inside a catch block: reports the exception being handled.
-void ReportCurrentException();
+// Inside a catch block: shows the exception being handled through `app`, or (no application) in a
+// plain error box.
+void ReportCurrentException(AppContext* app);
 
 // The barrier of every window procedure of the layer: an exception must not unwind through the
-// system's frames, so it is reported here and the message counts as handled (0).
+// system's frames, so it is reported to the window's application and the message counts as
+// handled (0).
 template <class Handler>
-LRESULT HandleGuarded(Handler&& handler) noexcept {
+LRESULT HandleGuarded(AppContext* app, Handler&& handler) noexcept {
   try {
     return handler();
   } catch (...) {
-    ReportCurrentException();
+    ReportCurrentException(app);
     return 0;
   }
 }

@@ -4,14 +4,13 @@
 
 #include <vector>
 
+#include "ui/app_context.h"
 #include "ui/button.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
 #include "ui/frame.h"
 
 namespace ui {
-
-Form* Form::main_ = nullptr;
 
 namespace {
 
@@ -53,6 +52,7 @@ Form::Form(Component* owner, const FormDesc& desc)
       OnClose(desc.onClose),
       OnHelp(desc.onHelp),
       desc_(desc) {
+  if (!App()) throw Error("a form must belong to an application", 0);
   SetOwnFont(&desc_.font);
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a
@@ -81,17 +81,13 @@ Form::Form(Component* owner, const FormDesc& desc)
 }
 
 Form::~Form() {
-  if (main_ == this) main_ = nullptr;
+  App()->FormGone(*this);
   // Destroyed here so that the form's own handlers see it go.
   if (HWND hwnd = Handle()) ::DestroyWindow(hwnd);
 }
 
-Form* Form::Main() noexcept {
-  return main_;
-}
-
-void Form::BecomeMain() noexcept {
-  main_ = this;
+bool Form::IsMain() const noexcept {
+  return App()->MainForm() == this;
 }
 
 Form* Form::FromWindow(HWND hwnd) noexcept {
@@ -128,7 +124,7 @@ RECT Form::WindowRect(UINT dpi) const {
   POINT at{desc_.left, desc_.top};
   if (desc_.position != Position::Designed) {
     RECT around{};
-    const Form* main = Main();
+    const Form* main = App()->MainForm();
     const auto* ownerForm = dynamic_cast<const Form*>(Owner());
     if (main && main != this && main->Handle()) {
       ::GetWindowRect(main->Handle(), &around);
@@ -287,7 +283,7 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       Close();
       return 0;
     case WM_DESTROY:
-      if (Main() == this) ::PostQuitMessage(0);  // the application ends with its main form
+      if (IsMain()) ::PostQuitMessage(0);  // the application ends with its main form
       break;
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {

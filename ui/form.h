@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <vector>
+
 #include "ui/graphics.h"
 #include "ui/handle.h"
 #include "ui/layout.h"
@@ -39,7 +42,8 @@ enum ModalResult : int { mrNone = 0, mrCancel = IDCANCEL };
 class Form : public Container {
  public:
   // Makes the window (hidden) as `desc` says; the derived class's members, its controls, get their
-  // windows as they are constructed. The description is copied.
+  // windows as they are constructed. The description is copied. `owner` is the application or a
+  // component it owns; throws ui::Error without one.
   Form(Component* owner, const FormDesc& desc);
   ~Form() override;
 
@@ -69,10 +73,8 @@ class Form : public Container {
   // Our form whose window is `hwnd` or contains it; nullptr for other windows.
   static Form* FromWindow(HWND hwnd) noexcept;
 
-  // The program's main form (the application makes its first form the main one): closing it ends
-  // the message loop, and MainFormCenter centres the other forms on it.
-  static Form* Main() noexcept;
-  void BecomeMain() noexcept;
+  // This is the application's main form (AppContext::MainForm).
+  bool IsMain() const noexcept;
 
   CloseEvent OnClose;
   NotifyEvent OnHelp;
@@ -106,14 +108,19 @@ class Form : public Container {
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
-
-  static Form* main_;
 };
 
-// Handles one message (waiting for it if `wait`): its form's keyboard handling first, then the
-// window's; an exception that escapes is reported. Once no modal display runs, forms closed with
-// caFree are freed after the message, and forms asked to close during the display close. Returns
-// false when there was no message, or it was WM_QUIT.
-bool PumpMessage(bool wait);
+// What the message loop and modal display share (modal.cpp); the application keeps it.
+struct LoopState {
+  std::vector<Form*> modal;                          // forms in ShowModal, innermost last
+  std::vector<HWND> closeAfterModal;                 // forms asked to close meanwhile
+  std::vector<std::unique_ptr<Component>> released;  // closed with caFree, freed after the message
+};
+
+// Handles one message of `app`'s thread (waiting for it if `wait`): its form's keyboard handling
+// first, then the window's; an exception that escapes is shown by `app`. Once no modal display
+// runs, forms closed with caFree are freed after the message, and forms asked to close during the
+// display close. Returns false when there was no message, or it was WM_QUIT.
+bool PumpMessage(AppContext& app, bool wait);
 
 }  // namespace ui

@@ -1,9 +1,5 @@
 #include "ui/graphics.h"
 
-#include <map>
-#include <string>
-#include <tuple>
-
 #include "ui/dpi.h"
 #include "ui/error.h"
 #include "ui/handle.h"
@@ -26,13 +22,11 @@ HBRUSH BrushFor(Color color) {
   return ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
-HFONT FontFor(const FontSpec& desc, UINT dpi) {
-  using Key = std::tuple<std::wstring, int, BYTE, BYTE, UINT>;
-  static std::map<Key, UniqueFont> cache;
-  Key key{desc.name, desc.height, static_cast<BYTE>(desc.charset), static_cast<BYTE>(desc.quality),
-          dpi};
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
+HFONT FontCache::Get(const FontSpec& desc, UINT dpi) {
+  decltype(fonts_)::key_type key{desc.name, desc.height, static_cast<BYTE>(desc.charset),
+                                 static_cast<BYTE>(desc.quality), dpi};
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
 
   LOGFONTW lf{};
   lf.lfHeight = Scale(desc.height, dpi);
@@ -45,7 +39,7 @@ HFONT FontFor(const FontSpec& desc, UINT dpi) {
   ::lstrcpynW(lf.lfFaceName, desc.name, LF_FACESIZE);
   UniqueFont font(Check(::CreateFontIndirectW(&lf), "CreateFontIndirectW"));
   HFONT result = font.get();
-  cache.emplace(std::move(key), std::move(font));
+  fonts_.emplace(std::move(key), std::move(font));
   return result;
 }
 

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "ui/handle.h"
 
 namespace ui {
@@ -35,9 +39,20 @@ struct FontSpec {
   FontQuality quality = FontQuality::Default;
 };
 
-// The HFONT for `desc` at `dpi`, created on first use and kept for the life of the process (one
-// per desc and DPI; a window that changes DPI switches to the other). Never delete it.
-HFONT FontFor(const FontSpec& desc, UINT dpi);
+// The fonts the windows use, one per description and DPI, each created on first use and kept for
+// the cache's life (a window that changes DPI switches to the other). The application keeps one.
+class FontCache {
+ public:
+  FontCache() = default;
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // The HFONT for `desc` at `dpi`. The cache owns it: never delete it.
+  HFONT Get(const FontSpec& desc, UINT dpi);
+
+ private:
+  std::map<std::tuple<std::wstring, int, BYTE, BYTE, UINT>, UniqueFont> fonts_;
+};
 
 enum class Cursor {
   Default,  // the parent's, normally the arrow

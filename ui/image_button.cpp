@@ -4,13 +4,14 @@
 
 #include <utility>
 
+#include "ui/app_context.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
 
 namespace ui {
 
 ImageButton::ImageButton(Container& parent, const ImageButtonDesc& desc)
-    : SelfDrawn(parent, desc), view_(desc) {
+    : SelfDrawn(parent, desc), view_(App()->Pictures(), desc) {
   PlaceInParent();
 }
 
@@ -137,7 +138,7 @@ void ImageButton::InvalidateArea(const RECT& area) {
 
 Image::Image(ImageButton& host, const ImageDesc& desc)
     : host_(host),
-      view_(desc),
+      view_(host.App()->Pictures(), desc),
       left_(desc.left),
       top_(desc.top),
       width_(desc.autoSize && view_.Get() ? view_.Get()->Width() : desc.width),

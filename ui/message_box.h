@@ -1,21 +1,14 @@
-// Every message box the program shows goes through here, so tests can see them instead of
-// blocking on a modal box.
+// Every message box the program shows goes through here, in a file of its own so that a test
+// program can link a recorder in its place and see the boxes instead of blocking on them.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 namespace ui {
 
-using MessageBoxHandler = std::function<int(HWND owner, const std::wstring& text,
-                                            const std::wstring& caption, UINT type)>;
-
-// MessageBoxW, or the handler installed below.
+// MessageBoxW.
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
-
-// Installs `handler` (empty: MessageBoxW again) and returns the one it replaces.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace ui

@@ -3,23 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "ui/app_context.h"
 #include "ui/error.h"
 #include "ui/form.h"
 
 namespace ui {
 namespace {
-
-// What the message loop and modal display share.
-struct LoopState {
-  std::vector<Form*> modal;                          // forms in ShowModal, innermost last
-  std::vector<HWND> closeAfterModal;                 // forms asked to close meanwhile
-  std::vector<std::unique_ptr<Component>> released;  // closed with caFree, freed after the message
-};
-
-LoopState& Loop() {
-  static LoopState state;
-  return state;
-}
 
 // The other windows of this thread, disabled while a modal display runs.
 class DisabledOthers {
@@ -51,8 +40,7 @@ class DisabledOthers {
 };
 
 // Once no modal display runs: the forms that were asked to close meanwhile close now.
-void CloseWhatWaited() {
-  LoopState& loop = Loop();
+void CloseWhatWaited(LoopState& loop) {
   if (!loop.modal.empty()) return;
   const std::vector<HWND> waiting = std::move(loop.closeAfterModal);
   loop.closeAfterModal.clear();
@@ -63,8 +51,7 @@ void CloseWhatWaited() {
 
 // Frees the forms closed with caFree, unless a modal display runs: the code that showed it may
 // belong to one of them.
-void FreeReleased() {
-  LoopState& loop = Loop();
+void FreeReleased(LoopState& loop) {
   // Moved out first: freeing a form can release others.
   while (loop.modal.empty() && !loop.released.empty()) {
     std::vector<std::unique_ptr<Component>> batch = std::move(loop.released);
@@ -74,8 +61,9 @@ void FreeReleased() {
 
 }  // namespace
 
-bool PumpMessage(bool wait) {
-  CloseWhatWaited();
+bool PumpMessage(AppContext& app, bool wait) {
+  LoopState& loop = app.Loop();
+  CloseWhatWaited(loop);
   MSG msg;
   if (wait) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
@@ -93,9 +81,9 @@ bool PumpMessage(bool wait) {
       ::DispatchMessageW(&msg);
     }
   } catch (...) {
-    ReportCurrentException();
+    ReportCurrentException(&app);
   }
-  FreeReleased();
+  FreeReleased(loop);
   return true;
 }
 
@@ -105,7 +93,7 @@ void Form::Close() {
     modalResult_ = mrCancel;  // ShowModal's loop runs OnClose
     return;
   }
-  LoopState& loop = Loop();
+  LoopState& loop = App()->Loop();
   if (!loop.modal.empty()) {
     // This form is disabled under a modal display, yet the taskbar or another program can ask it
     // to close. The display ends first, and this form closes once the code that showed it has
@@ -129,7 +117,7 @@ void Form::Carry(CloseAction action) {
     case CloseAction::caNone:
       return;
     case CloseAction::caHide:
-      if (Main() == this) {
+      if (IsMain()) {
         ::DestroyWindow(hwnd);  // hiding the main form ends the application
       } else {
         Hide();
@@ -139,7 +127,7 @@ void Form::Carry(CloseAction action) {
       ::DestroyWindow(hwnd);
       if (Owner()) {
         if (std::unique_ptr<Component> owned = Owner()->Disown(*this)) {
-          Loop().released.push_back(std::move(owned));
+          App()->Loop().released.push_back(std::move(owned));
         }
       }
       return;
@@ -154,13 +142,13 @@ int Form::ShowModal() {
     DisabledOthers disabled(hwnd);
     modal_ = true;
     modalResult_ = mrNone;
-    LoopState& loop = Loop();
+    LoopState& loop = App()->Loop();
     loop.modal.push_back(this);
     struct Unmark {
       Form& form;
       ~Unmark() {
         form.modal_ = false;
-        std::erase(Loop().modal, &form);
+        std::erase(form.App()->Loop().modal, &form);
       }
     } unmark{*this};
     Show();
@@ -178,7 +166,7 @@ int Form::ShowModal() {
 
 CloseAction Form::ModalLoop() {
   for (;;) {
-    if (!PumpMessage(true)) {
+    if (!PumpMessage(*App(), true)) {
       // The application is ending: leave the quit request for the outer loop.
       ::PostQuitMessage(0);
       modalResult_ = mrCancel;

@@ -90,18 +90,6 @@ Picture::Picture(pictures::Pixels pixels) : pixels_(std::move(pixels)) {
   InLayer("picture", [this] { pictures::CheckPixels(pixels_); });
 }
 
-std::shared_ptr<const Picture> Picture::Load(const PictureSource& source) {
-  if (source.format == PictureFormat::None || !source.resource) return nullptr;
-  static std::map<std::pair<int, std::wstring>, std::shared_ptr<const Picture>> loaded;
-  auto key = std::make_pair(static_cast<int>(source.format), std::wstring(source.resource));
-  auto it = loaded.find(key);
-  if (it != loaded.end()) return it->second;
-  auto picture = std::make_shared<const Picture>(
-      source.format == PictureFormat::Png ? LoadPng(source.resource) : LoadBmp(source.resource));
-  loaded.emplace(std::move(key), picture);
-  return picture;
-}
-
 const ScaledBitmap& Picture::Scaled(int width, int height, bool colorKey) const {
   auto key = std::make_pair(std::make_pair(width, height), colorKey);
   auto it = scaled_.find(key);
@@ -116,6 +104,17 @@ const ScaledBitmap& Picture::Scaled(int width, int height, bool colorKey) const 
   const ScaledBitmap& ref = *bitmap;
   scaled_.emplace(key, std::move(bitmap));
   return ref;
+}
+
+std::shared_ptr<const Picture> PictureCache::Load(const PictureSource& source) {
+  if (source.format == PictureFormat::None || !source.resource) return nullptr;
+  auto key = std::make_pair(static_cast<int>(source.format), std::wstring(source.resource));
+  auto it = loaded_.find(key);
+  if (it != loaded_.end()) return it->second;
+  auto picture = std::make_shared<const Picture>(
+      source.format == PictureFormat::Png ? LoadPng(source.resource) : LoadBmp(source.resource));
+  loaded_.emplace(std::move(key), picture);
+  return picture;
 }
 
 }  // namespace ui

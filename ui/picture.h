@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "pictures/pixels.h"
@@ -42,9 +43,6 @@ class ScaledBitmap {
 
 class Picture {
  public:
-  // Loads from the current module's resources; the same source gives the same shared picture.
-  // Throws ui::Error when the resource is missing or cannot be decoded.
-  static std::shared_ptr<const Picture> Load(const PictureSource& source);
   // From pixels already in memory.
   explicit Picture(pictures::Pixels pixels);
 
@@ -60,6 +58,22 @@ class Picture {
  private:
   pictures::Pixels pixels_;
   mutable std::map<std::pair<std::pair<int, int>, bool>, std::unique_ptr<ScaledBitmap>> scaled_;
+};
+
+// The pictures of the current module's resources, each decoded once and kept, with its scaled
+// copies, for the cache's life. The application keeps one for all its windows.
+class PictureCache {
+ public:
+  PictureCache() = default;
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // The same source gives the same shared picture; nullptr for PictureFormat::None. Throws
+  // ui::Error when the resource is missing or cannot be decoded.
+  std::shared_ptr<const Picture> Load(const PictureSource& source);
+
+ private:
+  std::map<std::pair<int, std::wstring>, std::shared_ptr<const Picture>> loaded_;
 };
 
 }  // namespace ui

@@ -6,8 +6,9 @@
 
 namespace ui {
 
-PictureView::PictureView(const PictureSource& source, bool proportional, bool transparent)
-    : picture_(Picture::Load(source)),
+PictureView::PictureView(PictureCache& pictures, const PictureSource& source, bool proportional,
+                         bool transparent)
+    : picture_(pictures.Load(source)),
       proportional_(proportional),
       colorKeyed_(transparent && source.format == PictureFormat::Bmp) {}
 

@@ -12,10 +12,12 @@ namespace ui {
 // A description's picture, placed in a control's bounds.
 class PictureView {
  public:
+  // The picture comes from `pictures`.
   template <class Desc>
-  explicit PictureView(const Desc& desc)
-      : PictureView(desc.picture, desc.proportional, desc.transparent) {}
-  PictureView(const PictureSource& source, bool proportional, bool transparent);
+  PictureView(PictureCache& pictures, const Desc& desc)
+      : PictureView(pictures, desc.picture, desc.proportional, desc.transparent) {}
+  PictureView(PictureCache& pictures, const PictureSource& source, bool proportional,
+              bool transparent);
   const Picture* Get() const noexcept { return picture_.get(); }
   // Where the picture lies within `bounds` at `dpi`.
   RECT Rect(const RECT& bounds, UINT dpi) const noexcept;

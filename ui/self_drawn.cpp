@@ -1,5 +1,6 @@
 #include "ui/self_drawn.h"
 
+#include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/error.h"
 
@@ -30,7 +31,7 @@ HWND SelfDrawn::CreateSubclassed(const wchar_t* className, DWORD style, HWND par
 
 LRESULT CALLBACK SelfDrawn::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (auto* self = reinterpret_cast<SelfDrawn*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-    return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
+    return HandleGuarded(self->App(), [&] { return self->HandleMessage(msg, wparam, lparam); });
   }
   // Created, not yet subclassed, or its object gone: the class's own procedure.
   const auto base = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
@@ -48,7 +49,7 @@ Color SelfDrawn::Background() const noexcept {
 LRESULT SelfDrawn::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
   // Not the system class's paint, whose owner-draw path asks the parent to draw.
-  if (HandlePaintMessage(hwnd, msg, wparam,
+  if (HandlePaintMessage(hwnd, msg, wparam, App()->PaintDc(),
                          [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
     return 0;
   }

@@ -5,13 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/clock.h"
 #include "ui/error.h"
 
 namespace ui {
 namespace {
+
 constexpr long long kMsPerDay = 24LL * 60 * 60 * 1000;
 constexpr long long kMsPerMinute = 60LL * 1000;
+
+// A time of day into SYSTEMTIME's clock fields (the date fields are left as they are).
+void TimeOfDayToSystemTime(double time, SYSTEMTIME& st) {
+  long long ms = std::llround(time * static_cast<double>(kMsPerDay));
+  ms = std::clamp(ms, 0LL, kMsPerDay - 1);
+  st.wHour = static_cast<WORD>(ms / 3600000);
+  st.wMinute = static_cast<WORD>(ms / 60000 % 60);
+  st.wSecond = static_cast<WORD>(ms / 1000 % 60);
+  st.wMilliseconds = static_cast<WORD>(ms % 1000);
+}
+
 }  // namespace
 
 TimePicker::TimePicker(Container& parent, const TimePickerDesc& desc)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
@@ -103,7 +104,7 @@ LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
     self->HandleDestroyed();
     return result;
   }
-  return HandleGuarded([&] { return self->HandleMessage(msg, wparam, lparam); });
+  return HandleGuarded(self->App(), [&] { return self->HandleMessage(msg, wparam, lparam); });
 }
 
 WinControl* Container::ChildFromHandle(HWND hwnd) const {
@@ -115,7 +116,7 @@ WinControl* Container::ChildFromHandle(HWND hwnd) const {
 
 LRESULT Container::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
-  if (HandlePaintMessage(hwnd, msg, wparam,
+  if (HandlePaintMessage(hwnd, msg, wparam, App()->PaintDc(),
                          [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
     return 0;
   }
@@ -163,7 +164,7 @@ void Container::Paint(HDC dc, const RECT& client) {
   RECT inner = client;
   if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   if (PaintsCaption() && !Caption().empty()) {
-    SelectGuard font(dc, FontFor(Font(), dpi_));
+    SelectGuard font(dc, App()->Fonts().Get(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;

@@ -72,7 +72,7 @@ class CountingClock final : public engine::Clock {
   long long Wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
 
  private:
-  engine::Clock& real_ = engine::SteadyClock();
+  engine::SteadyClock real_;
   std::atomic<long long> wakeups_{0};
 };
 

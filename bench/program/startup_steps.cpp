@@ -72,11 +72,11 @@ struct Resampled {
   int height;
 };
 
-void DecodePictures(StepRecorder& steps) {
+void DecodePictures(StepRecorder& steps, ui::PictureCache& pictures) {
   std::set<std::wstring> done;
   for (const PictureUse& use : kPictures) {
     if (!done.insert(use.source.resource).second) continue;
-    const auto picture = ui::Picture::Load(use.source);
+    const auto picture = pictures.Load(use.source);
     steps.Mark("decode " + Ascii(use.source.resource) +
                (use.source.format == ui::PictureFormat::Png ? " (PNG, " : " (BMP, ") +
                SizeText(picture->Width(), picture->Height()) + ")");
@@ -85,17 +85,17 @@ void DecodePictures(StepRecorder& steps) {
 
 // Sizes as the controls work them out (image.h): the control's box scaled to `dpi`, the picture
 // fitted into it; a transparent bitmap keyed on its corner colour.
-std::vector<Resampled> ResamplePictures(StepRecorder& steps, UINT dpi) {
+std::vector<Resampled> ResamplePictures(StepRecorder& steps, ui::PictureCache& pictures, UINT dpi) {
   std::vector<Resampled> made;
   std::set<std::tuple<std::wstring, int, int, bool>> done;
   for (const PictureUse& use : kPictures) {
     if (!use.shownAtStart) continue;
-    const auto picture = ui::Picture::Load(use.source);
+    const auto picture = pictures.Load(use.source);
     const int w = use.autoSize ? picture->Width() : use.width;
     const int h = use.autoSize ? picture->Height() : use.height;
     const RECT box{0, 0, ui::Scale(w, dpi), ui::Scale(h, dpi)};
     const RECT drawn =
-        ui::PictureView(use.source, use.proportional, use.transparent).Rect(box, dpi);
+        ui::PictureView(pictures, use.source, use.proportional, use.transparent).Rect(box, dpi);
     const int width = drawn.right - drawn.left;
     const int height = drawn.bottom - drawn.top;
     const bool colorKey = use.transparent && use.source.format == ui::PictureFormat::Bmp;
@@ -127,19 +127,21 @@ void CheckSizes(StepRecorder& steps, const std::vector<Resampled>& made, UINT dp
 void StartUp(StepRecorder& steps) {
   ui::LoadSystemDllsFromSystem32Only();
   steps.Mark("LoadSystemDllsFromSystem32Only");
-  ui::App().Initialize();
-  steps.Mark("App().Initialize");
+  ui::Application app;
+  app.Initialize();
+  steps.Mark("Application().Initialize");
 
-  DecodePictures(steps);
+  // Into the application's pictures, where the main window finds them.
+  DecodePictures(steps, app.Pictures());
   // The window is created for the system's DPI (CheckSizes sees whether it kept it).
   const UINT dpi = ui::SystemDpi();
-  const std::vector<Resampled> made = ResamplePictures(steps, dpi);
+  const std::vector<Resampled> made = ResamplePictures(steps, app.Pictures(), dpi);
 
-  ui::App().SetMainFormOnTaskBar(true);
-  ui::App().SetTitle(L"Tizmo Vorneo");
+  app.SetMainFormOnTaskBar(true);
+  app.SetTitle(L"Tizmo Vorneo");
   // The main window makes its worker through this factory, the program's own, marking the steps
   // on either side of the worker's creation.
-  ui::App().CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
+  app.CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
     steps.Mark("CreateForm: main window and its controls, the stored schedule");
     auto worker = unit1::RealWorker(running, notify);
     steps.Mark("CreateForm: worker (its thread, frozen)");
@@ -153,7 +155,7 @@ void StartUp(StepRecorder& steps) {
   SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
   FDaruzar->Show();
   UpdateWindow(hwnd);
-  while (ui::PumpMessage(false)) {
+  while (ui::PumpMessage(app, false)) {
   }
   if (const char* unpainted = bench::WhatStillNeedsPaint(hwnd)) {
     throw std::runtime_error(std::string("nothing queued, but ") + unpainted + " is not painted");
@@ -162,7 +164,7 @@ void StartUp(StepRecorder& steps) {
   CheckSizes(steps, made, dpi);
 
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  ui::App().Run();
+  app.Run();
 }
 
 }  // namespace

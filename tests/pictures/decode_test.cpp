@@ -195,53 +195,57 @@ TEST(DecodePngTest, RefusesMalformedFiles) {
     });
   };
 
+  // Which part of the file is at fault: the signature, the header (stb's scan of the chunks up to
+  // the first IDAT) or the pixel data.
+  constexpr const char* kNotPng = "PNG: not a PNG file";
+  constexpr const char* kHeader = "PNG: malformed or unsupported header";
+  constexpr const char* kData = "PNG: malformed data in a 20x10 picture";
   struct Case {
     const char* what;
     Bytes file;
     const char* message;
   } cases[] = {
-      {"empty", {}, "unknown image type"},
-      {"a bitmap", {'B', 'M', 0, 0, 0, 0}, "unknown image type"},
-      {"signature only", Bytes(valid.begin(), valid.begin() + 8), "first not IHDR"},
-      {"cut inside IDAT", Bytes(valid.begin(), valid.begin() + 100), "outofdata"},
-      {"IDAT first", edited([](std::vector<Chunk>& c) { std::swap(c[0], c[1]); }),
-       "first not IHDR"},
-      {"no IDAT", edited([](std::vector<Chunk>& c) { c.erase(c.begin() + 1); }), "no IDAT"},
+      {"empty", {}, kNotPng},
+      {"a bitmap", {'B', 'M', 0, 0, 0, 0}, kNotPng},
+      {"signature only", Bytes(valid.begin(), valid.begin() + 8), kHeader},
+      {"cut inside IDAT", Bytes(valid.begin(), valid.begin() + 100), kData},
+      {"IDAT first", edited([](std::vector<Chunk>& c) { std::swap(c[0], c[1]); }), kHeader},
+      {"no IDAT", edited([](std::vector<Chunk>& c) { c.erase(c.begin() + 1); }), kData},
       {"unknown critical chunk", edited([](std::vector<Chunk>& c) {
          c.insert(c.begin() + 1, {"HUGE", {1}});
        }),
-       "HUGE"},
-      {"width 0", header(3, 0), "0-pixel image"},
+       kData},
+      {"width 0", header(3, 0), kHeader},
       {"width 16385", edited([](std::vector<Chunk>& c) {
          Bytes& h = Find(c, "IHDR").data;
          h[2] = 0x40;
          h[3] = 0x01;
        }),
-       "too large"},
-      {"height above the data", header(7, 11), "not enough pixels"},
-      {"16 bits on 8-bit data", header(8, 16), "not enough pixels"},
-      {"bit depth 3", header(8, 3), "1/2/4/8/16-bit only"},
-      {"colour type 5", header(9, 5), "bad ctype"},
-      {"palette without PLTE", header(9, 3), "no PLTE"},
-      {"compression method", header(10, 1), "bad comp method"},
-      {"filter method", header(11, 1), "bad filter method"},
-      {"interlace method", header(12, 2), "bad interlace method"},
+       kHeader},
+      {"height above the data", header(7, 11), "PNG: malformed data in a 20x11 picture"},
+      {"16 bits on 8-bit data", header(8, 16), kData},
+      {"bit depth 3", header(8, 3), kHeader},
+      {"colour type 5", header(9, 5), kHeader},
+      {"palette without PLTE", header(9, 3), kHeader},
+      {"compression method", header(10, 1), kHeader},
+      {"filter method", header(11, 1), kHeader},
+      {"interlace method", header(12, 2), kHeader},
       {"IHDR length", edited([](std::vector<Chunk>& c) { Find(c, "IHDR").data.push_back(0); }),
-       "bad IHDR len"},
-      {"row filter 5", rows(5), "invalid filter"},
+       kHeader},
+      {"row filter 5", rows(5), kData},
       {"zlib header check", edited([](std::vector<Chunk>& c) { Find(c, "IDAT").data[0] = 0x79; }),
-       "bad zlib header"},
+       kData},
       {"zlib method",
        edited([](std::vector<Chunk>& c) { Find(c, "IDAT").data = {0x77, 0x09, 0, 0, 0, 0}; }),
-       "bad compression"},
+       kData},
       {"zlib preset dictionary",
        edited([](std::vector<Chunk>& c) { Find(c, "IDAT").data = {0x78, 0xBB, 0, 0, 0, 0}; }),
-       "no preset dict"},
+       kData},
       {"deflate block type 3",
        edited([](std::vector<Chunk>& c) { Find(c, "IDAT").data = {0x78, 0x01, 0x07, 0, 0, 0, 0}; }),
-       "malformed file"},  // stb gives no reason for this one
+       kData},
       {"deflate cut short", edited([](std::vector<Chunk>& c) { Find(c, "IDAT").data.resize(80); }),
-       ""},
+       kData},
   };
   for (const Case& c : cases) {
     try {
@@ -249,8 +253,7 @@ TEST(DecodePngTest, RefusesMalformedFiles) {
       ADD_FAILURE() << c.what << ": decoded";
     } catch (const pictures::Error& e) {
       const std::string what = e.what();
-      EXPECT_EQ(what.rfind("PNG: ", 0), 0u) << c.what << ": " << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << c.what << ": " << what;
+      EXPECT_EQ(what, c.message) << c.what;
     }
   }
 }

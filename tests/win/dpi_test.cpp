@@ -5,13 +5,14 @@
 #include <windows.h>
 
 #include "forms/UAyuda.h"
+#include "tests/win/support.h"
 #include "ui/dpi.h"
 #include "ui/ui.h"
 
 namespace {
 
 TEST(NewerSystem, TheNewerFunctionsAreUsedWhereTheyExist) {
-  TFAyuda ayuda(&ui::App());
+  TFAyuda ayuda(&tizmo_test::App());
   EXPECT_EQ(ui::SystemDpi(), ::GetDpiForSystem());
   EXPECT_EQ(ui::WindowDpi(ayuda.Handle()), ::GetDpiForWindow(ayuda.Handle()));
   const UINT dpi = 2 * ui::kDesignDpi;  // another DPI than the system's: only the newer call knows

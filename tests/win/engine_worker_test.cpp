@@ -219,8 +219,9 @@ TEST(EngineWorkerOnWindows, BlinkReachesTheOwnerInOrder) {
   // The real cycle at a twentieth of its pace: lights after 200 ms, the long flash lasts 120 ms.
   Owner owner;
   std::atomic<bool> running{true};
-  engine::Worker worker(running, std::make_shared<engine::Win32Platform>(owner.Get()),
-                        engine::SteadyClock(), tizmo_test::ScaledTiming(0.05));
+  engine::SteadyClock clock;
+  engine::Worker worker(running, std::make_shared<engine::Win32Platform>(owner.Get()), clock,
+                        tizmo_test::ScaledTiming(0.05));
   worker.Unfreeze();
   ASSERT_TRUE(PumpUntil([&] { return owner.lights.size() >= 2; }, kGenerous));
   worker.Stop();

@@ -40,7 +40,7 @@ TEST(HelpText, IsTheSevenLinesExactly) {
   EXPECT_EQ(lines[3], L"  ");
   EXPECT_TRUE(lines[6].ends_with(L"@example.org"));  // a domain kept for examples
 
-  TFAyuda ayuda(&ui::App());
+  TFAyuda ayuda(&tizmo_test::App());
   EXPECT_EQ(ayuda.Label1.Caption(), uayuda::kTextoAyuda);
   EXPECT_TRUE(ayuda.Label1.WordWrap());
 }
@@ -122,7 +122,7 @@ void CALLBACK CloseMainUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(MainWindowTest, ClosingTheMainWindowUnderTheHelpWindowEndsHelpFirstAndFreesAfter) {
   // Owned by the application, as the program's main window is, so that caFree frees it.
-  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(ui::App(), Workers(), Stored());
+  TFDaruzar& f = ui::CreateOwned<TFDaruzar>(tizmo_test::App(), Workers(), Stored());
   FDaruzar = &f;
   f.Show();
   Pump();

@@ -11,7 +11,6 @@
 
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
-#include "ui/clock.h"
 
 namespace tizmo_test {
 
@@ -29,17 +28,17 @@ class KeyboardTest : public MainWindowTest {
  public:
   void TearDown() override {
     MainWindowTest::TearDown();
-    if (previousClock_) ui::SetTimeSource(std::move(previousClock_));
+    if (previousClock_) SetTimeSource(std::move(previousClock_));
   }
   // The clock the schedule check reads, from now on.
   void SetNow(double now) {
-    ui::TimeSource previous = ui::SetTimeSource([now] { return now; });
+    TimeSource previous = SetTimeSource([now] { return now; });
     if (!previousClock_) previousClock_ = std::move(previous);
   }
   std::wstring FocusText() { return WindowText(::GetFocus()); }
 
  private:
-  ui::TimeSource previousClock_;
+  TimeSource previousClock_;
 };
 
 }  // namespace tizmo_test

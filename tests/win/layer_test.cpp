@@ -111,8 +111,8 @@ class TFPrueba : public ui::Form {
 };
 
 TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
-  TFPrueba form(&ui::App());
-  TFMarco frame(&ui::App());
+  TFPrueba form(&tizmo_test::App());
+  TFMarco frame(&tizmo_test::App());
   frame.TimePicker1.SetTime(0.25);  // before its window exists
   EXPECT_FALSE(frame.Handle());
   frame.SetParent(form);
@@ -156,8 +156,8 @@ TEST(FrameTest, FillsItsParentWithMarginsAndKeepsAnchoredDistances) {
 }
 
 TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
-  TFPrueba form(&ui::App());
-  TFMarco frame(&ui::App());
+  TFPrueba form(&tizmo_test::App());
+  TFMarco frame(&tizmo_test::App());
   frame.SetParent(form);
   frame.Show();
   ui::TimePicker& picker = frame.TimePicker1;
@@ -182,7 +182,7 @@ TEST(TimePickerTest, TheUserSetsHoursAndMinutesTheRestIsKept) {
 // A picture over an image button has no window: the mouse over it is over the button, and
 // showing or hiding it repaints the button's window there and nothing else.
 TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies) {
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   form.Show();
   Pump();
   HWND button = form.Image1.Handle();
@@ -215,7 +215,7 @@ TEST(ImageTest, APictureOverAnImageButtonTakesNoClicksAndRepaintsOnlyWhereItLies
 }
 
 TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
-  TFPrueba owner(&ui::App());
+  TFPrueba owner(&tizmo_test::App());
   owner.Show();
   TFPrueba dialog(&owner);
   dialog.owner = &owner;
@@ -236,7 +236,7 @@ TEST(ModalTest, DisablesTheOwnerUntilClosedAndCentresOnTheMainForm) {
 
 TEST(CloseTest, CaFreeDestroysTheWindowAndFreesAnOwnedFormAfterTheMessage) {
   bool freed = false;
-  TFPrueba& form = ui::CreateOwned<TFPrueba>(ui::App());
+  TFPrueba& form = ui::CreateOwned<TFPrueba>(tizmo_test::App());
   form.freed = &freed;
   form.action = ui::CloseAction::caFree;
   form.Show();
@@ -260,7 +260,7 @@ class UndrawableImageButton final : public ui::ImageButton {
 // must be reported like any other and must not unwind through the system's frames.
 TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   UndrawableImageButton button{form,
                                {.left = 60,
                                 .top = 60,
@@ -288,7 +288,7 @@ TEST(ExceptionTest, AnExceptionWhileAnImageButtonPaintsIsShownAndTheProgramGoesO
 
 TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   tizmo_test::MessageBoxes boxes;
-  TFPrueba form(&ui::App());
+  TFPrueba form(&tizmo_test::App());
   form.Show();
   ::SendMessageW(form.Button1.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -297,9 +297,39 @@ TEST(ExceptionTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(boxes.Shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
   EXPECT_TRUE(::IsWindow(form.Handle()));
 
-  ui::App().ShowException(nullptr);  // an exception of an unknown kind: an empty message
+  tizmo_test::App().ShowException(nullptr);  // an exception of an unknown kind: an empty message
   ASSERT_EQ(boxes.Shown().size(), 2u);
   EXPECT_EQ(boxes.Shown()[1].text, L"");
+}
+
+// Nothing of the layer is global: a second application has a main form of its own, shows its own
+// forms' exceptions under its own title, and keeps fonts and pictures of its own. A form belongs
+// to one.
+TEST(ApplicationTest, TwoApplicationsShareNothing) {
+  tizmo_test::MessageBoxes boxes;
+  {
+    ui::Application other;
+    other.SetTitle(L"Otra");
+    TFPrueba* main = nullptr;
+    other.CreateForm(main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(other.MainForm(), main);
+    EXPECT_EQ(tizmo_test::App().MainForm(), nullptr);
+
+    main->Show();
+    ::SendMessageW(main->Button1.Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"falló el manejador");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Otra");
+
+    const ui::FontSpec font{};
+    EXPECT_EQ(other.Fonts().Get(font, 96), other.Fonts().Get(font, 96));
+    EXPECT_NE(other.Fonts().Get(font, 96), tizmo_test::App().Fonts().Get(font, 96));
+    const ui::PictureSource luz{ui::PictureFormat::Png, L"LUZ"};
+    EXPECT_EQ(other.Pictures().Load(luz), other.Pictures().Load(luz));
+    EXPECT_NE(other.Pictures().Load(luz), tizmo_test::App().Pictures().Load(luz));
+  }
+  EXPECT_THROW(TFPrueba orphan(nullptr), ui::Error);
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/win/support.h"
-#include "ui/application.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ui::App().Initialize();
-  ui::App().SetTitle(L"Tizmo Vorneo");
-  tizmo_test::MessageBoxes::InstallDefault();
+  tizmo_test::App().Initialize();
+  tizmo_test::App().SetTitle(L"Tizmo Vorneo");
   tizmo_test::ParkPointer();
   return RUN_ALL_TESTS();
 }

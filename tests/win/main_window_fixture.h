@@ -137,7 +137,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), QuietShell());
+    form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), QuietShell());
     form_->Show();
     // Its notification-area icon comes once it has been painted; the test begins after that.
     EXPECT_TRUE(PumpUntil([this] { return form_->Bandeja().Shown(); }, std::chrono::seconds(5)));

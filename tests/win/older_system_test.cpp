@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/UAyuda.h"
+#include "tests/win/support.h"
 #include "ui/dpi.h"
 #include "ui/system_function.h"
 #include "ui/ui.h"
@@ -42,7 +43,7 @@ TEST_F(OlderSystem, TheClassicCallsStandIn) {
   EXPECT_EQ(dpi, ScreenDpi());
   EXPECT_EQ(dpi, ::GetDpiForSystem());  // the same figure the newer call gives
 
-  TFAyuda ayuda(&ui::App());
+  TFAyuda ayuda(&tizmo_test::App());
   EXPECT_EQ(ui::WindowDpi(ayuda.Handle()), dpi);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT classic{0, 0, 200, 100}, ours = classic;
@@ -61,7 +62,7 @@ TEST_F(OlderSystem, TheClassicCallsStandIn) {
 }
 
 TEST_F(OlderSystem, AFormStillGetsItsDesignedClientSize) {
-  TFAyuda ayuda(&ui::App());
+  TFAyuda ayuda(&tizmo_test::App());
   ayuda.Show();
   RECT client;
   ::GetClientRect(ayuda.Handle(), &client);

@@ -46,8 +46,9 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
       {{ui::PictureFormat::Png, L"LUZ"}, 24, false, 0x78F8C23Eu},
       {{ui::PictureFormat::Bmp, L"AYUDA"}, 17, true, 0x72F2894Au},
   };
+  ui::PictureCache pictures;
   for (const Case& c : cases) {
-    auto picture = ui::Picture::Load(c.source);
+    auto picture = pictures.Load(c.source);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), c.size);
     EXPECT_EQ(picture->Height(), c.size);
@@ -65,13 +66,13 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
     if (c.size == 24) {
       EXPECT_TRUE(someClear);
     }
-    EXPECT_EQ(ui::Picture::Load(c.source), picture);  // decoded once
+    EXPECT_EQ(pictures.Load(c.source), picture);  // decoded once
   }
   // The module's errors come out as the layer's one error type.
-  EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
-  EXPECT_THROW(ui::Picture::Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
+  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
+  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
   try {
-    ui::Picture::Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
+    pictures.Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
     ADD_FAILURE() << "a resource that is no PNG file loaded";
   } catch (const ui::Error& e) {
     EXPECT_NE(std::string(e.what()).find("NOT_A_PNG"), std::string::npos) << e.what();

@@ -13,7 +13,7 @@
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
 #include "tests/win/main_window_fixture.h"
-#include "ui/clock.h"
+#include "tests/win/support.h"
 
 namespace tizmo_test {
 
@@ -25,11 +25,11 @@ class ScheduleTest : public MainWindowTest {
  public:
   void SetUp() override {
     MainWindowTest::SetUp();
-    previousClock_ = ui::SetTimeSource([this] { return now_; });
+    previousClock_ = SetTimeSource([this] { return now_; });
   }
   void TearDown() override {
     MainWindowTest::TearDown();
-    ui::SetTimeSource(std::move(previousClock_));
+    SetTimeSource(std::move(previousClock_));
   }
 
   TFOpciones& Panel() { return form_->MarcoOpciones(); }
@@ -59,7 +59,7 @@ class ScheduleTest : public MainWindowTest {
   double now_ = At(10, 23, 45.5);
 
  private:
-  ui::TimeSource previousClock_;
+  TimeSource previousClock_;
 };
 
 }  // namespace tizmo_test

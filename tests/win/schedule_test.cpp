@@ -155,7 +155,8 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
   {
     SCOPED_TRACE("the main window closed, owned by the application as in the program");
     bool freed = false;
-    TFDaruzar& f = ui::App().Adopt(std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored()));
+    TFDaruzar& f = tizmo_test::App().Adopt(
+        std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored()));
     f.Show();
     ui::CreateOwned<Witness>(f.MarcoOpciones(), freed);
     ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));

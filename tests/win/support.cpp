@@ -3,25 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "ui/application.h"
+#include "ui/clock.h"
 #include "ui/message_box.h"
 
 namespace tizmo_test {
+namespace {
+TimeSource g_timeSource;                 // empty: the system's clock
+MessageBoxes* g_messageBoxes = nullptr;  // the recorder in scope
+}  // namespace
 
-MessageBoxes::MessageBoxes() {
-  ui::SetMessageBoxHandler(
-      [this](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
-        shown_.push_back(Box{owner, text, caption, type});
-        mostOpen_ = std::max(mostOpen_, ++open_);
-        if (open_ == 1 && whileShown_) whileShown_();
-        --open_;
-        return IDOK;
-      });
+ui::Application& App() {
+  static ui::Application app;
+  return app;
 }
 
+TimeSource SetTimeSource(TimeSource source) {
+  return std::exchange(g_timeSource, std::move(source));
+}
+
+MessageBoxes::MessageBoxes() : previous_(std::exchange(g_messageBoxes, this)) {}
+
 MessageBoxes::~MessageBoxes() {
-  InstallDefault();
+  g_messageBoxes = previous_;
+}
+
+int MessageBoxes::Record(HWND owner, const std::wstring& text, const std::wstring& caption,
+                         UINT type) {
+  shown_.push_back(Box{owner, text, caption, type});
+  mostOpen_ = std::max(mostOpen_, ++open_);
+  if (open_ == 1 && whileShown_) whileShown_();
+  --open_;
+  return IDOK;
 }
 
 std::vector<std::wstring> MessageBoxes::Texts() const {
@@ -30,18 +44,10 @@ std::vector<std::wstring> MessageBoxes::Texts() const {
   return texts;
 }
 
-void MessageBoxes::InstallDefault() {
-  ui::SetMessageBoxHandler([](HWND, const std::wstring& text, const std::wstring& caption, UINT) {
-    ADD_FAILURE() << "unexpected message box \"" << ::testing::PrintToString(caption)
-                  << "\": " << ::testing::PrintToString(text);
-    return IDOK;
-  });
-}
-
 void Pump(std::chrono::milliseconds window) {
   const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(window.count());
   for (;;) {
-    while (ui::PumpMessage(false)) {
+    while (ui::PumpMessage(App(), false)) {
     }
     const ULONGLONG now = ::GetTickCount64();
     if (now >= end) return;
@@ -53,7 +59,7 @@ void Pump(std::chrono::milliseconds window) {
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(limit.count());
   for (;;) {
-    while (!done() && ui::PumpMessage(false)) {
+    while (!done() && ui::PumpMessage(App(), false)) {
     }
     if (done()) return true;
     const ULONGLONG now = ::GetTickCount64();
@@ -132,3 +138,23 @@ RECT RectInParent(HWND hwnd) {
 }
 
 }  // namespace tizmo_test
+
+// In place of the program's clock (ui/clock.cpp).
+double ui::Time() {
+  if (tizmo_test::g_timeSource) return tizmo_test::g_timeSource();
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
+         86400000.0;
+}
+
+// In place of the program's message box (ui/message_box.cpp): no box may block a test.
+int ui::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                       UINT type) {
+  if (tizmo_test::MessageBoxes* boxes = tizmo_test::g_messageBoxes) {
+    return boxes->Record(owner, text, caption, type);
+  }
+  ADD_FAILURE() << "unexpected message box \"" << ::testing::PrintToString(caption)
+                << "\": " << ::testing::PrintToString(text);
+  return IDOK;
+}

@@ -9,7 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/application.h"
+
 namespace tizmo_test {
+
+// The application that the tests' forms belong to, as the program's entry makes one.
+ui::Application& App();
 
 struct Box {
   HWND owner;
@@ -18,8 +23,9 @@ struct Box {
   UINT type;
 };
 
-// Records message boxes instead of showing them. While one is in scope it collects the boxes;
-// outside, a box is a test failure.
+// Records message boxes instead of showing them: these test programs link a ui::ShowMessageBox of
+// their own (support.cpp). While one is in scope it collects the boxes; outside, a box is a test
+// failure.
 class MessageBoxes {
  public:
   MessageBoxes();
@@ -35,14 +41,22 @@ class MessageBoxes {
   // The most boxes that were up at the same time.
   int MostOpenAtOnce() const { return mostOpen_; }
 
-  static void InstallDefault();
+  // What the linked ShowMessageBox does while this recorder is in scope.
+  int Record(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
 
  private:
+  MessageBoxes* previous_;
   std::vector<Box> shown_;
   std::function<void()> whileShown_;
   int open_ = 0;
   int mostOpen_ = 0;
 };
+
+// The clock that the program's schedule reads: these test programs link a ui::Time() of their own
+// (support.cpp), which asks `source`, or the system's clock while none is set. Returns the source
+// it replaces.
+using TimeSource = std::function<double()>;
+TimeSource SetTimeSource(TimeSource source);
 
 // Handles the messages already queued, and those that arrive within `window`, then returns. Used
 // where another thread posts to our windows: it waits for messages, it does not poll.

@@ -109,7 +109,7 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
 // Started in the notification area, the program asks for the icon at once, before any paint, to
 // know whether it may stay out of sight; the add that would follow the first paint is not repeated.
 TEST_F(TrayTest, AnIconAskedForAtOnceIsAddedOnce) {
-  form_ = std::make_unique<TFDaruzar>(&ui::App(), Workers(), Stored(), Recording());
+  form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), Recording());
   ASSERT_TRUE(form_->Bandeja().Add());
   EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
   Pump(200ms);  // the timer that would have added it comes after 10 ms
