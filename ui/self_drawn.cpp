@@ -38,6 +38,11 @@ LRESULT CALLBACK SelfDrawn::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
   return ::CallWindowProcW(base, hwnd, msg, wparam, lparam);
 }
 
+KeptDc& SelfDrawn::PaintDcOf(const SelfDrawn& control) {
+  if (!control.App()) throw Error("a control must belong to an application", 0);
+  return control.App()->PaintDc();
+}
+
 LRESULT SelfDrawn::CallBase(UINT msg, WPARAM wparam, LPARAM lparam) {
   return ::CallWindowProcW(base_, Handle(), msg, wparam, lparam);
 }
@@ -49,7 +54,7 @@ Color SelfDrawn::Background() const noexcept {
 LRESULT SelfDrawn::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   HWND hwnd = Handle();
   // Not the system class's paint, whose owner-draw path asks the parent to draw.
-  if (HandlePaintMessage(hwnd, msg, wparam, App()->PaintDc(),
+  if (HandlePaintMessage(hwnd, msg, wparam, paintDc_,
                          [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
     return 0;
   }

@@ -15,6 +15,8 @@
 
 namespace ui {
 
+class KeptDc;
+
 class SelfDrawn : public WinControl {
  public:
   ~SelfDrawn() override;
@@ -24,7 +26,8 @@ class SelfDrawn : public WinControl {
 
  protected:
   template <class Desc>
-  SelfDrawn(Container& parent, const Desc& desc) : WinControl(nullptr, &parent, desc) {}
+  SelfDrawn(Container& parent, const Desc& desc)
+      : WinControl(nullptr, &parent, desc), paintDc_(PaintDcOf(*this)) {}
 
   // Creates a window of the system class `className` and subclasses it.
   HWND CreateSubclassed(const wchar_t* className, DWORD style, HWND parent, const RECT& pixels);
@@ -37,7 +40,10 @@ class SelfDrawn : public WinControl {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  static KeptDc& PaintDcOf(const SelfDrawn& control);
 
+  // The application's, looked up once: the eye lights repaint a control 41 times a cycle.
+  KeptDc& paintDc_;
   WNDPROC base_ = nullptr;
 };
 
