@@ -86,23 +86,35 @@ void ScaledBitmap::Draw(HDC dc, int x, int y) const {
   ::GdiAlphaBlend(dc, x, y, width_, height_, dc_.get(), 0, 0, width_, height_, blend);
 }
 
-Picture::Picture(pictures::Pixels pixels) : pixels_(std::move(pixels)) {
+Picture::Picture(pictures::Pixels pixels)
+    : pixels_(std::move(pixels)), width_(pixels_.width), height_(pixels_.height) {
   InLayer("picture", [this] { pictures::CheckPixels(pixels_); });
+}
+
+Picture::Picture(std::function<pictures::Pixels()> load) : Picture(load()) {
+  load_ = std::move(load);
+}
+
+const pictures::Pixels& Picture::Source() const {
+  if (pixels_.bgra.empty()) pixels_ = load_();
+  return pixels_;
 }
 
 const ScaledBitmap& Picture::Scaled(int width, int height, bool colorKey) const {
   auto key = std::make_pair(std::make_pair(width, height), colorKey);
   auto it = scaled_.find(key);
   if (it != scaled_.end()) return *it->second;
+  const pictures::Pixels& source = Source();
   const pictures::Pixels scaled = InLayer("scaled picture", [&] {
-    if (!colorKey) return pictures::Resample(pixels_, width, height);
-    pictures::Pixels keyed = pixels_;
+    if (!colorKey) return pictures::Resample(source, width, height);
+    pictures::Pixels keyed = source;
     pictures::ClearKeyColour(keyed);
     return pictures::Resample(keyed, width, height);
   });
   auto bitmap = std::make_unique<ScaledBitmap>(scaled);
   const ScaledBitmap& ref = *bitmap;
   scaled_.emplace(key, std::move(bitmap));
+  if (load_) pixels_ = {};
   return ref;
 }
 
@@ -112,7 +124,10 @@ std::shared_ptr<const Picture> PictureCache::Load(const PictureSource& source) {
   auto it = loaded_.find(key);
   if (it != loaded_.end()) return it->second;
   auto picture = std::make_shared<const Picture>(
-      source.format == PictureFormat::Png ? LoadPng(source.resource) : LoadBmp(source.resource));
+      source.format == PictureFormat::Png
+          ? std::function<pictures::Pixels()>([name = key.second] { return LoadPng(name.c_str()); })
+          : std::function<pictures::Pixels()>(
+                [name = key.second] { return LoadBmp(name.c_str()); }));
   loaded_.emplace(std::move(key), picture);
   return picture;
 }

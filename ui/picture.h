@@ -1,11 +1,12 @@
 // Pictures from the executable's resources: PNG (RCDATA, with alpha) decoded by the pictures
-// module, and 24-bit BMP (BITMAP). A picture is decoded once; scaled copies are made by the
-// module's filter, once per size, and kept as 32bpp premultiplied DIB sections drawn with
-// AlphaBlend. Errors of the module come out as ui::Error.
+// module, and 24-bit BMP (BITMAP). Scaled copies are made by the module's filter, once per size,
+// and kept as 32bpp premultiplied DIB sections drawn with AlphaBlend; the decoded pixels are kept
+// only until then. Errors of the module come out as ui::Error.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,12 +44,17 @@ class ScaledBitmap {
 
 class Picture {
  public:
-  // From pixels already in memory.
+  // From pixels already in memory, kept for the picture's life.
   explicit Picture(pictures::Pixels pixels);
+  // From `load`, which decodes it again whenever a new size is asked for: the decoded pixels are
+  // let go once a scaled copy is made (the mascot's are a quarter of a MiB, and a window asks for
+  // a new size only when its DPI changes).
+  explicit Picture(std::function<pictures::Pixels()> load);
 
-  int Width() const noexcept { return pixels_.width; }
-  int Height() const noexcept { return pixels_.height; }
-  const pictures::Pixels& Source() const noexcept { return pixels_; }
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+  // The decoded pixels (decoded again if they were let go).
+  const pictures::Pixels& Source() const;
 
   // The picture resampled to width × height; made on the first request for that size and
   // `colorKey`, then kept. With `colorKey` the colour of the bottom-left pixel becomes transparent
@@ -56,7 +62,10 @@ class Picture {
   const ScaledBitmap& Scaled(int width, int height, bool colorKey = false) const;
 
  private:
-  pictures::Pixels pixels_;
+  std::function<pictures::Pixels()> load_;  // empty: the pixels are kept
+  mutable pictures::Pixels pixels_;
+  int width_;
+  int height_;
   mutable std::map<std::pair<std::pair<int, int>, bool>, std::unique_ptr<ScaledBitmap>> scaled_;
 };
 

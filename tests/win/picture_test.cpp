@@ -79,6 +79,43 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
   }
 }
 
+// What a scaled copy puts on a clear 32-bit bitmap of its size.
+std::vector<std::uint32_t> Drawn(const ui::ScaledBitmap& scaled) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = scaled.Width();
+  bi.bmiHeader.biHeight = -scaled.Height();  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  if (!dib || !dc) return {};
+  HGDIOBJ old = ::SelectObject(dc.get(), dib.get());
+  scaled.Draw(dc.get(), 0, 0);
+  ::GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + scaled.Width() * scaled.Height());
+  ::SelectObject(dc.get(), old);
+  return pixels;
+}
+
+// Once its first scaled copy is made, a picture lets its decoded pixels go; a size asked for
+// later (after a change of DPI) is made from the picture decoded again, as from kept pixels.
+TEST(PictureTest, ASizeAskedForLaterComesOutAsFromKeptPixels) {
+  ui::PictureCache pictures;
+  const auto loaded = pictures.Load({ui::PictureFormat::Png, L"MASCOTA"});
+  loaded->Scaled(167, 167);
+  const std::vector<std::uint32_t> later = Drawn(loaded->Scaled(250, 250));
+  const pictures::Pixels& source = loaded->Source();
+  EXPECT_EQ(tizmo_test::Crc32(source.bgra.data(), source.bgra.size() * sizeof source.bgra[0]),
+            0xDC11D496u);
+  const ui::Picture kept(source);
+  ASSERT_EQ(later.size(), 250u * 250u);
+  EXPECT_EQ(later, Drawn(kept.Scaled(250, 250)));
+}
+
 std::span<const std::uint8_t> ResourceBytes(const wchar_t* name) {
   HMODULE self = ::GetModuleHandleW(nullptr);
   HRSRC res = ::FindResourceW(self, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
