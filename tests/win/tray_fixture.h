@@ -22,7 +22,7 @@ struct NotifyCall {
   UINT flags;
   HICON icon;
   std::wstring tip;
-  bool painted;  // neither the window nor any of its children waited to be painted
+  bool painted;  // the window on screen, and neither it nor a child waiting to be painted
 };
 
 // Whether `window` or one of its children waits to be painted.
@@ -55,8 +55,8 @@ class TrayTest : public MainWindowTest {
  public:
   shell::Notifier Recording() {
     return [log = log_](DWORD message, NOTIFYICONDATAW& data) -> BOOL {
-      log->calls.push_back(
-          {message, data.uFlags, data.hIcon, data.szTip, !WaitsForPaint(data.hWnd)});
+      log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip,
+                            ::IsWindowVisible(data.hWnd) && !WaitsForPaint(data.hWnd)});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
       return ::Shell_NotifyIconW(message, &data);
     };
