@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/handle.h"
+
 namespace settings {
 namespace {
 
@@ -34,7 +36,7 @@ RegistryPlace ProgramPlace() {
 }
 
 StoredSchedule RegistrySchedule::Read() const {
-  UniqueKey key;
+  ui::UniqueRegKey key;
   if (::RegOpenKeyExW(place_.root, place_.path.c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
       ERROR_SUCCESS) {
     key.release();  // a failed open leaves no handle to close
@@ -46,7 +48,7 @@ StoredSchedule RegistrySchedule::Read() const {
 }
 
 LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
-  UniqueKey key;
+  ui::UniqueRegKey key;
   LONG status =
       ::RegCreateKeyExW(place_.root, place_.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, key.put(), nullptr);

@@ -10,16 +10,8 @@
 
 #include "engine/horario.h"
 #include "settings/stored_schedule.h"
-#include "ui/handle.h"
 
 namespace settings {
-
-struct RegistryKeyTraits {
-  using pointer = HKEY;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::RegCloseKey(h); }
-};
-using UniqueKey = ui::Unique<RegistryKeyTraits>;  // RegOpenKeyExW, RegCreateKeyExW
 
 // A key: a root (one of the predefined keys, or any open key) and a path under it.
 struct RegistryPlace {

@@ -9,12 +9,6 @@
 namespace shell {
 namespace {
 
-struct ModuleTraits {
-  using pointer = HMODULE;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::FreeLibrary(h); }
-};
-
 // shell32, loaded when the first icon is asked for.
 class Shell {
  public:
@@ -38,7 +32,7 @@ class Shell {
         reinterpret_cast<void (*)()>(::GetProcAddress(dll_.get(), "Shell_NotifyIconW")));
   }
 
-  ui::Unique<ModuleTraits> dll_;
+  ui::UniqueModule dll_;
   decltype(&::Shell_NotifyIconW) notify_ = nullptr;
 };
 

@@ -103,6 +103,12 @@ struct MenuTraits {
   static void Close(pointer h) noexcept { ::DestroyMenu(h); }
 };
 
+struct ModuleTraits {
+  using pointer = HMODULE;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::FreeLibrary(h); }
+};
+
 struct RegKeyTraits {
   using pointer = HKEY;
   static constexpr pointer Invalid() noexcept { return nullptr; }
@@ -121,6 +127,7 @@ using UniqueFind = Unique<FindHandleTraits>;  // FindFirstFileW
 using UniqueHook = Unique<HookTraits>;        // SetWindowsHookExW
 using UniqueMenu = Unique<MenuTraits>;        // CreatePopupMenu
 using UniqueRegKey = Unique<RegKeyTraits>;    // RegOpenKeyExW, RegCreateKeyExW
+using UniqueModule = Unique<ModuleTraits>;    // LoadLibraryExW
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {
