@@ -75,11 +75,17 @@ void ProgramTest::Restart() {
 
 void ProgramTest::Launch() {
   const Options& options = TheOptions();
+  const XFocusWatch focus;  // before the window appears
+  ASSERT_TRUE(focus.started()) << "the pointer could not be parked or the key not pressed";
   ::GetLocalTime(&launched_);
   program_ = std::make_unique<Program>(options.program);
   ASSERT_TRUE(program_->error().empty())
       << program_->error() << " (" << Narrow(options.program) << ")";
   main_ = program_->main_window();
+  // From here a held key stays held: the window's taking of the X focus, which lets go of every
+  // key sent as input, is over.
+  ASSERT_TRUE(focus.WaitForFocus(5s)) << "the window did not take the X focus";
+  Settle();
 
   status_ = FindDescendant(main_, L"", L"Tizmo inactivo");
   if (!status_) status_ = FindDescendant(main_, L"", L"Tizmo activo");

@@ -47,6 +47,9 @@ bool Send(std::vector<INPUT>& inputs) {
   return ::SendInput(n, inputs.data(), sizeof(INPUT)) == n;
 }
 
+// A key of the keyboard's that the program, the tests and Wine leave alone.
+constexpr WORD kUnusedKey = VK_F14;
+
 }  // namespace
 
 bool ClickAt(POINT screen) {
@@ -71,6 +74,29 @@ bool HoldKey(WORD vk, int repeats) {
   std::vector<INPUT> inputs(static_cast<size_t>(repeats) + 1, Key(vk, false));
   inputs.push_back(Key(vk, true));
   return Send(inputs);
+}
+
+XFocusWatch::XFocusWatch() {
+  // Left edge, half-way down: the desktop's own window, which takes no part in the key state.
+  const int middle = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  std::vector<INPUT> press{Key(kUnusedKey, false)};
+  started_ = ::SetCursorPos(8, middle) && Send(press) && ::GetAsyncKeyState(kUnusedKey) < 0;
+}
+
+XFocusWatch::~XFocusWatch() {
+  if (::GetAsyncKeyState(kUnusedKey) >= 0) return;
+  std::vector<INPUT> release{Key(kUnusedKey, true)};
+  Send(release);
+}
+
+bool XFocusWatch::WaitForFocus(std::chrono::milliseconds timeout) const {
+  // Nothing announces the change: the state is looked at until it comes.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (::GetAsyncKeyState(kUnusedKey) < 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds{5});
+  }
+  return true;
 }
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "window_query.h"
@@ -8,6 +9,29 @@ namespace e2e {
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 15000;  // Wine's first start in a fresh server is slow
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+// What the process shows instead, for a start that did not end with the window asked for.
+std::string Describe(HANDLE process, DWORD pid) {
+  if (::WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
+    return "; the program has ended, exit code " + std::string(hex);
+  }
+  std::string windows;
+  for (HWND hwnd : AllTopLevelWindows(pid)) {
+    windows += std::string(windows.empty() ? "" : ", ") + "\"" + Narrow(TextOf(hwnd)) + "\" (" +
+               Narrow(ClassOf(hwnd)) + (::IsWindowVisible(hwnd) ? ", visible)" : ", hidden)");
+  }
+  return "; its top-level windows: " + (windows.empty() ? std::string("none") : windows);
+}
 
 }  // namespace
 
@@ -35,7 +59,8 @@ Program::Program(std::wstring command, bool shown) {
   thread_.reset(info.hThread);
   pid_ = info.dwProcessId;
 
-  // The program idles once its message loop waits for input; its main window is up by then.
+  // The program idles once its message loop waits for input; its main window is up by then. Wine
+  // answers the same when the process has ended meanwhile: the window check below tells.
   const DWORD idle = ::WaitForInputIdle(process_.get(), kStartTimeoutMs);
   if (idle != 0) {
     error_ = idle == WAIT_TIMEOUT ? "the program did not become idle in time"
@@ -45,7 +70,8 @@ Program::Program(std::wstring command, bool shown) {
   const std::vector<HWND> windows = TopLevelWindows(pid_, L"Tizmo Vorneo", shown);
   if (windows.size() != 1) {
     error_ = std::string("expected one ") + (shown ? "visible " : "") +
-             "top-level window \"Tizmo Vorneo\", found " + std::to_string(windows.size());
+             "top-level window \"Tizmo Vorneo\", found " + std::to_string(windows.size()) +
+             Describe(process_.get(), pid_);
     return;
   }
   if (!shown && ::IsWindowVisible(windows.front())) {

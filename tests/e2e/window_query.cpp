@@ -22,26 +22,38 @@ bool IsClass(HWND hwnd, std::wstring_view cls) {
                                 static_cast<int>(cls.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption, bool visibleOnly) {
+namespace {
+
+// Top-level windows of a process that pass `keep`.
+template <typename Keep>
+std::vector<HWND> TopLevelWindowsWhere(DWORD pid, const Keep& keep) {
   struct Search {
     DWORD pid;
-    std::wstring_view caption;
-    bool visibleOnly;
+    const Keep& keep;
     std::vector<HWND> found;
-  } search{pid, caption, visibleOnly, {}};
+  } search{pid, keep, {}};
   ::EnumWindows(
       [](HWND hwnd, LPARAM lparam) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(lparam);
         DWORD owner_pid = 0;
         ::GetWindowThreadProcessId(hwnd, &owner_pid);
-        if (owner_pid == s.pid && (!s.visibleOnly || ::IsWindowVisible(hwnd)) &&
-            TextOf(hwnd) == s.caption) {
-          s.found.push_back(hwnd);
-        }
+        if (owner_pid == s.pid && s.keep(hwnd)) s.found.push_back(hwnd);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption, bool visibleOnly) {
+  return TopLevelWindowsWhere(pid, [&](HWND hwnd) {
+    return (!visibleOnly || ::IsWindowVisible(hwnd)) && TextOf(hwnd) == caption;
+  });
+}
+
+std::vector<HWND> AllTopLevelWindows(DWORD pid) {
+  return TopLevelWindowsWhere(pid, [](HWND) { return true; });
 }
 
 std::vector<HWND> Descendants(HWND root) {

@@ -15,6 +15,8 @@ bool IsClass(HWND hwnd, std::wstring_view cls);  // case-insensitive, as class n
 
 // Visible (or, `visibleOnly` false, all) top-level windows of a process with the given caption.
 std::vector<HWND> TopLevelWindows(DWORD pid, std::wstring_view caption, bool visibleOnly = true);
+// Every top-level window of a process, whatever its caption, shown or not.
+std::vector<HWND> AllTopLevelWindows(DWORD pid);
 // All windows below `root`, in z-order per level.
 std::vector<HWND> Descendants(HWND root);
 // The first descendant of the class (empty: any) with exactly this text, or null.
