@@ -38,6 +38,10 @@ std::string Describe(HANDLE process, DWORD pid) {
 Program::Program(const std::wstring& path) : Program(L"\"" + path + L"\"", true) {}
 
 Program::Program(std::wstring command, bool shown) {
+  // Wine's desktop window comes from a process of its own, started by the first program of a
+  // session that needs it; that program waits for the desktop to idle, and Wine counts the wait as
+  // the program's own idle, before its window exists. The desktop is made here instead.
+  ::GetDesktopWindow();
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
