@@ -55,6 +55,9 @@ BOOL CALLBACK FindMainWindow(HWND hwnd, LPARAM param) {
 
 // Starts the program as Explorer would and waits until its main window is visible.
 bool Start(const wchar_t* program, PROCESS_INFORMATION& info, HWND& window) {
+  // A program that has to start Wine's desktop process itself goes idle while it waits for that
+  // process, before its own window exists: the desktop is made here first.
+  ::GetDesktopWindow();
   std::wstring command = L"\"" + std::wstring(program) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
