@@ -12,16 +12,6 @@
 namespace e2e {
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-  std::string out;
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n));
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-  return out;
-}
-
 // A label as a file name: letters and digits, the rest as dashes.
 std::string Slug(const std::string& label) {
   std::string slug;

@@ -10,12 +10,6 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 15000;  // Wine's first start in a fresh server is slow
 
-std::string Narrow(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
-
 // What the process shows instead, for a start that did not end with the window asked for.
 std::string Describe(HANDLE process, DWORD pid) {
   if (::WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {

@@ -10,6 +10,16 @@ std::wstring TextOf(HWND hwnd) {
   return text;
 }
 
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n));
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+  return out;
+}
+
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[256] = L"";
   ::GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));

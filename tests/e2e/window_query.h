@@ -10,6 +10,8 @@
 namespace e2e {
 
 std::wstring TextOf(HWND hwnd);
+// A window's text as UTF-8, for test messages.
+std::string Narrow(const std::wstring& text);
 std::wstring ClassOf(HWND hwnd);
 bool IsClass(HWND hwnd, std::wstring_view cls);  // case-insensitive, as class names are
 
