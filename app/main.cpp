@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "base/names.h"
 #include "forms/Unit1.h"
 #include "shell/autostart.h"
 #include "ui/application.h"
@@ -18,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     app.Initialize();
     app.SetMainFormOnTaskBar(true);
-    app.SetTitle(L"Tizmo Vorneo");
+    app.SetTitle(names::kTitle);
     app.CreateForm(FDaruzar);
     // Started at sign-in: only the notification-area icon, unless there is none to show (then
     // the window, so that the program is never running out of sight).

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/names.h"
 #include "engine/keep_awake.h"
 #include "engine/worker.h"
 #include "settings/registry_schedule.h"
@@ -51,7 +52,7 @@ class TFDaruzar : public ui::Form {
   // The window's table: the window, then its controls in z-order (later ones lie over earlier
   // ones). Values in pixels at 96 DPI.
   static ui::FormDesc Formulario(TFDaruzar& self) {
-    return {.caption = L"Tizmo Vorneo",
+    return {.caption = names::kTitle,
             .clientWidth = 427,
             .clientHeight = 180,
             .position = ui::Position::Designed,

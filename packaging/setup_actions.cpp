@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "base/names.h"
+
 namespace {
 
-constexpr wchar_t kProgramFile[] = L"TizmoVorneo.exe";
-constexpr wchar_t kMainWindowClass[] = L"TizmoForm";
-constexpr wchar_t kMainWindowTitle[] = L"Tizmo Vorneo";
-constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
-constexpr wchar_t kSettingsKey[] = L"Software\\Tizmo Vorneo";
+using names::kProgramFile;
+using names::kRunKey;
+using names::kRunValue;
+using names::kSettingsKey;
 // Volatile, so a mark that a failed installation left behind is gone at the next start of Windows.
 constexpr wchar_t kUpgradeMarkKey[] = L"Software\\Tizmo Vorneo\\Installer\\Upgrading";
 // Long enough for a program that is busy for a moment, short enough that a user waiting on the
@@ -78,8 +78,8 @@ struct Search {
 BOOL CALLBACK CloseIfOurs(HWND hwnd, LPARAM param) {
   auto& search = *reinterpret_cast<Search*>(param);
   wchar_t text[64];
-  if (!GetClassNameW(hwnd, text, 64) || lstrcmpW(text, kMainWindowClass) != 0) return TRUE;
-  if (GetWindowTextW(hwnd, text, 64) == 0 || lstrcmpW(text, kMainWindowTitle) != 0) return TRUE;
+  if (!GetClassNameW(hwnd, text, 64) || lstrcmpW(text, names::kFormClass) != 0) return TRUE;
+  if (GetWindowTextW(hwnd, text, 64) == 0 || lstrcmpW(text, names::kTitle) != 0) return TRUE;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);

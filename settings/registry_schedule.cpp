@@ -2,14 +2,11 @@
 
 #include <utility>
 
+#include "base/names.h"
 #include "ui/handle.h"
 
 namespace settings {
 namespace {
-
-constexpr wchar_t kDesde[] = L"Desde";
-constexpr wchar_t kHasta[] = L"Hasta";
-constexpr wchar_t kHabilitado[] = L"Habilitado";
 
 StoredValue ReadValue(HKEY key, const wchar_t* name) {
   DWORD number = 0;
@@ -32,7 +29,7 @@ LONG WriteValue(HKEY key, const wchar_t* name, const StoredValue& value) {
 }  // namespace
 
 RegistryPlace ProgramPlace() {
-  return {HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo"};
+  return {HKEY_CURRENT_USER, names::kSettingsKey};
 }
 
 StoredSchedule RegistrySchedule::Read() const {
@@ -42,9 +39,9 @@ StoredSchedule RegistrySchedule::Read() const {
     key.release();  // a failed open leaves no handle to close
     return {};
   }
-  return {.desde = ReadValue(key.get(), kDesde),
-          .hasta = ReadValue(key.get(), kHasta),
-          .habilitado = ReadValue(key.get(), kHabilitado)};
+  return {.desde = ReadValue(key.get(), names::kDesdeValue),
+          .hasta = ReadValue(key.get(), names::kHastaValue),
+          .habilitado = ReadValue(key.get(), names::kHabilitadoValue)};
 }
 
 LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
@@ -57,8 +54,8 @@ LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
     return status;
   }
   for (const auto& [name, value] :
-       {std::pair{kDesde, &stored.desde}, std::pair{kHasta, &stored.hasta},
-        std::pair{kHabilitado, &stored.habilitado}}) {
+       {std::pair{names::kDesdeValue, &stored.desde}, std::pair{names::kHastaValue, &stored.hasta},
+        std::pair{names::kHabilitadoValue, &stored.habilitado}}) {
     status = WriteValue(key.get(), name, *value);
     if (status != ERROR_SUCCESS) return status;
   }

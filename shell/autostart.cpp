@@ -94,7 +94,7 @@ bool Autostart::Enabled() const {
   for (;;) {
     DWORD type = 0;
     DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    status = ::RegQueryValueExW(key.get(), kRunValue, nullptr, &type,
+    status = ::RegQueryValueExW(key.get(), names::kRunValue, nullptr, &type,
                                 reinterpret_cast<BYTE*>(data.data()), &bytes);
     if (status == ERROR_FILE_NOT_FOUND) return false;
     if (status == ERROR_MORE_DATA) {
@@ -116,7 +116,7 @@ void Autostart::Enable() const {
                                      nullptr, key.put(), nullptr);
   if (status != ERROR_SUCCESS) Fail("RegCreateKeyExW", status);
   const std::wstring command = RunCommand(exe_);
-  status = ::RegSetValueExW(key.get(), kRunValue, 0, REG_SZ,
+  status = ::RegSetValueExW(key.get(), names::kRunValue, 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(command.c_str()),
                             static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
   if (status != ERROR_SUCCESS) Fail("RegSetValueExW", status);
@@ -127,7 +127,7 @@ void Autostart::Disable() const {
   LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, key.put());
   if (status == ERROR_FILE_NOT_FOUND) return;
   if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
-  status = ::RegDeleteValueW(key.get(), kRunValue);
+  status = ::RegDeleteValueW(key.get(), names::kRunValue);
   if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) Fail("RegDeleteValueW", status);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/names.h"
+
 namespace shell {
 
-inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
 // Starts the program in the notification area, its window hidden.
 inline constexpr wchar_t kTraySwitch[] = L"/bandeja";
 
@@ -29,7 +29,7 @@ bool AsksForTray(const wchar_t* commandLine);
 class Autostart {
  public:
   // The value under HKEY_CURRENT_USER\<key>, naming `exe`.
-  explicit Autostart(std::wstring exe = ModulePath(), std::wstring key = kRunKey);
+  explicit Autostart(std::wstring exe = ModulePath(), std::wstring key = names::kRunKey);
 
   // Whether the value is there and starts this .exe. Throws ui::Error when it cannot be read.
   bool Enabled() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/names.h"
 #include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/dpi.h"
@@ -14,7 +15,6 @@ namespace ui {
 namespace {
 
 constexpr wchar_t kPanelClass[] = L"TizmoPanel";
-constexpr wchar_t kFormClass[] = L"TizmoForm";
 
 }  // namespace
 
@@ -29,7 +29,7 @@ Container::~Container() {
 Container* Container::FromHandle(HWND hwnd) noexcept {
   wchar_t name[16];
   if (!hwnd || ::GetClassNameW(hwnd, name, 16) == 0 ||
-      (::lstrcmpW(name, kFormClass) != 0 && ::lstrcmpW(name, kPanelClass) != 0) ||
+      (::lstrcmpW(name, names::kFormClass) != 0 && ::lstrcmpW(name, kPanelClass) != 0) ||
       reinterpret_cast<HINSTANCE>(::GetClassLongPtrW(hwnd, GCLP_HMODULE)) !=
           ::GetModuleHandleW(nullptr)) {
     return nullptr;
@@ -68,7 +68,7 @@ HWND Container::CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, c
                                       const wchar_t* text) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   // Forms and the panels inside them have classes of their own, so automation tells them apart.
-  const wchar_t* className = (style & WS_CHILD) ? kPanelClass : kFormClass;
+  const wchar_t* className = (style & WS_CHILD) ? kPanelClass : names::kFormClass;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   if (!::GetClassInfoExW(instance, className, &wc)) {

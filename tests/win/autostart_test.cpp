@@ -81,7 +81,7 @@ class AutostartKeyTest : public testing::Test {
     wchar_t data[512] = {};
     DWORD bytes = sizeof data;
     const LSTATUS s =
-        ::RegGetValueW(HKEY_CURRENT_USER, kKey, shell::kRunValue, RRF_RT_ANY, type, data, &bytes);
+        ::RegGetValueW(HKEY_CURRENT_USER, kKey, names::kRunValue, RRF_RT_ANY, type, data, &bytes);
     return s == ERROR_SUCCESS ? data : L"(none)";
   }
 };
@@ -111,13 +111,13 @@ TEST_F(AutostartKeyTest, AValueOfAnotherKindOrLengthIsReadSafely) {
             ERROR_SUCCESS);
   // A number where a string belongs.
   const DWORD number = 7;
-  ASSERT_EQ(::RegSetValueExW(raw, shell::kRunValue, 0, REG_DWORD,
+  ASSERT_EQ(::RegSetValueExW(raw, names::kRunValue, 0, REG_DWORD,
                              reinterpret_cast<const BYTE*>(&number), sizeof number),
             ERROR_SUCCESS);
   EXPECT_FALSE(autostart.Enabled());
   // A string with no final null, longer than the first buffer.
   const std::wstring longer = L"\"" + exe + L"\" " + std::wstring(2000, L'x');
-  ASSERT_EQ(::RegSetValueExW(raw, shell::kRunValue, 0, REG_SZ,
+  ASSERT_EQ(::RegSetValueExW(raw, names::kRunValue, 0, REG_SZ,
                              reinterpret_cast<const BYTE*>(longer.data()),
                              static_cast<DWORD>(longer.size() * sizeof(wchar_t))),
             ERROR_SUCCESS);

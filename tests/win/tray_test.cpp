@@ -188,7 +188,7 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
   wchar_t data[1024] = {};
   DWORD bytes = sizeof data;
   DWORD type = 0;
-  ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, RRF_RT_ANY, &type,
+  ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, names::kRunKey, names::kRunValue, RRF_RT_ANY, &type,
                            data, &bytes),
             ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
@@ -197,7 +197,7 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
   // A value that starts another copy of the program is not ours: no mark; choosing the item
   // makes it ours.
   const std::wstring other = L"\"C:\\Otra carpeta\\TizmoVorneo.exe\" /bandeja";
-  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, REG_SZ,
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, names::kRunKey, names::kRunValue, REG_SZ,
                               other.c_str(), static_cast<DWORD>((other.size() + 1) * 2)),
             ERROR_SUCCESS);
   EXPECT_FALSE(checked());
@@ -207,7 +207,7 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
   f.Bandeja().Carry(shell::kIniciarConWindows);
   EXPECT_FALSE(checked());
   bytes = sizeof data;
-  EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, shell::kRunKey, shell::kRunValue, RRF_RT_ANY, nullptr,
+  EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, names::kRunKey, names::kRunValue, RRF_RT_ANY, nullptr,
                            data, &bytes),
             ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(boxes_.Shown().empty());

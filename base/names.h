@@ -1,0 +1,26 @@
+// Names that the program and its installer's actions share: the window the installer asks to
+// close, the registry places the program writes and the uninstaller clears. One copy of each, so
+// the two can never drift apart.
+#pragma once
+
+namespace names {
+
+// The program's file and its title (the application's and the main window's caption).
+inline constexpr wchar_t kProgramFile[] = L"TizmoVorneo.exe";
+inline constexpr wchar_t kTitle[] = L"Tizmo Vorneo";
+// The window class of the program's top-level windows.
+inline constexpr wchar_t kFormClass[] = L"TizmoForm";
+
+// The program's own key under HKEY_CURRENT_USER: the remembered schedule's values, and below it
+// the installer's own key.
+inline constexpr wchar_t kSettingsKey[] = L"Software\\Tizmo Vorneo";
+inline constexpr wchar_t kDesdeValue[] = L"Desde";
+inline constexpr wchar_t kHastaValue[] = L"Hasta";
+inline constexpr wchar_t kHabilitadoValue[] = L"Habilitado";
+inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";
+
+// Start at sign-in: this value under HKEY_CURRENT_USER's Run key.
+inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
+
+}  // namespace names
