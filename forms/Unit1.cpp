@@ -165,6 +165,13 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
         return *handled;
       }
     }
+    if (msg == WM_ENDSESSION && wparam && (lparam & ENDSESSION_CLOSEAPP)) {
+      // An installer's restart manager closes the program to replace its files, and waits for the
+      // process to end: it ends as "Salir" ends it. A session that ends for good ends the process
+      // right after this message, and nothing need be done.
+      Close();
+      return 0;
+    }
     return ui::Form::HandleMessage(msg, wparam, lparam);
   }
   switch (notice->kind) {

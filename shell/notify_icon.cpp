@@ -77,6 +77,10 @@ bool NotifyIcon::Add(HICON icon, std::wstring_view tip) {
     static_cast<void>(notify_(NIM_DELETE, gone));
     added_ = false;
   }
+  return AddNew(icon, tip);
+}
+
+bool NotifyIcon::AddNew(HICON icon, std::wstring_view tip) {
   // Version 4 shows the standard tip only when asked to (NIF_SHOWTIP).
   NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP, icon, tip);
   if (!notify_(NIM_ADD, data)) return false;
@@ -88,11 +92,13 @@ bool NotifyIcon::Add(HICON icon, std::wstring_view tip) {
   return added_;
 }
 
-void NotifyIcon::Update(HICON icon, std::wstring_view tip) {
-  if (!added_) return;
+bool NotifyIcon::Update(HICON icon, std::wstring_view tip) {
+  if (!added_) return false;
   NOTIFYICONDATAW data = Data(NIF_ICON | NIF_TIP | NIF_SHOWTIP, icon, tip);
-  // A failure means the shell has lost the icon (it ended); TaskbarCreated adds it again.
-  if (!notify_(NIM_MODIFY, data)) added_ = false;
+  if (notify_(NIM_MODIFY, data)) return true;
+  // Refused: either the shell lost the icon (an add then takes) or it is busy (the add is refused
+  // too, as a duplicate or for the same reason). The icon stays ours either way.
+  return AddNew(icon, tip);
 }
 
 void NotifyIcon::GiveFocusBack() {

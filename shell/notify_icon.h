@@ -26,9 +26,10 @@ class NotifyIcon {
 
   // Adds the icon (after the taskbar was re-created: again) and returns whether it is there.
   bool Add(HICON icon, std::wstring_view tip);
-  // Changes the picture and the tip of an icon that is there; one the shell has lost is
-  // added again when the taskbar comes back.
-  void Update(HICON icon, std::wstring_view tip);
+  // Changes the picture and the tip of an icon that is there, adding it again where the shell has
+  // lost it. Returns whether the shell shows them now; a shell that is busy for a moment refuses,
+  // and the icon stays ours: only a new taskbar (TaskbarCreated, then Add) means a new shell.
+  bool Update(HICON icon, std::wstring_view tip);
   // Gives the keyboard focus back to the icon (after its menu was dismissed).
   void GiveFocusBack();
   void Remove();
@@ -36,6 +37,8 @@ class NotifyIcon {
 
  private:
   NOTIFYICONDATAW Data(UINT flags, HICON icon, std::wstring_view tip) const;
+  // NIM_ADD, then version 4; a refused add changes nothing.
+  bool AddNew(HICON icon, std::wstring_view tip);
 
   HWND owner_;
   UINT id_;

@@ -66,10 +66,12 @@ bool Tray::AddIcon() {
 void Tray::ShowState() {
   // Every change of the state or the schedule comes here; the picture follows only the one thing
   // it shows.
-  if (state_.Activo() == shownActive_) return;
-  shownActive_ = state_.Activo();
-  ui::UniqueIcon next = Picture(shownActive_);
-  icon_.Update(next.get(), Tip(shownActive_));
+  const bool active = state_.Activo();
+  if (active == shownActive_) return;
+  ui::UniqueIcon next = Picture(active);
+  // Refused, the icon keeps its picture, and the next change tries again.
+  if (!icon_.Update(next.get(), Tip(active))) return;
+  shownActive_ = active;
   picture_ = std::move(next);
 }
 
@@ -124,8 +126,18 @@ void Tray::Open() {
   if (::IsIconic(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
   window_.Show();
   // Already shown, it may lie behind other windows; the system may refuse to bring it forward
-  // (another program holds the foreground), and then it flashes on the taskbar instead.
-  ::SetForegroundWindow(hwnd);
+  // (another program holds the foreground), and then it flashes on the taskbar instead. While a
+  // modal window is up, that one comes to the front: it is what the user must finish first.
+  const HWND modal = ModalWindow();
+  ::SetForegroundWindow(modal ? modal : hwnd);
+}
+
+HWND Tray::ModalWindow() const {
+  // A modal window disables its owner, and is the owner's last active popup.
+  HWND hwnd = window_.Handle();
+  if (::IsWindowEnabled(hwnd)) return nullptr;
+  HWND popup = ::GetLastActivePopup(hwnd);
+  return popup && popup != hwnd && ::IsWindowVisible(popup) ? popup : nullptr;
 }
 
 ui::UniqueMenu Tray::Menu() const {
@@ -166,8 +178,11 @@ void Tray::ShowMenu(POINT at) {
   flags |= ::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
   const UINT command =
       static_cast<UINT>(::TrackPopupMenuEx(menu.get(), flags, at.x, at.y, hwnd, nullptr));
-  ui::Check(::PostMessageW(hwnd, WM_NULL, 0, 0), "PostMessageW(WM_NULL)");
+  // Only a courtesy to the menu, which has closed by now: the window may be gone too, closed from
+  // outside while the menu was up (taskkill, an installer), and then there is nobody to tell.
+  static_cast<void>(::PostMessageW(hwnd, WM_NULL, 0, 0));
   menu.reset();
+  if (!::IsWindow(hwnd)) return;
   if (command == 0) {
     icon_.GiveFocusBack();
     return;
@@ -186,13 +201,15 @@ void Tray::Carry(UINT command) {
     case kDesactivar:
       state_.DesactivarAMano();
       break;
+    // Under a modal window they only bring it forward: opening something beside it would leave
+    // the user a window that does not respond, or a second help window.
     case kHorario:
       Open();
-      if (actions_.schedule) actions_.schedule();
+      if (!ModalWindow() && actions_.schedule) actions_.schedule();
       break;
     case kAyuda:
       Open();
-      if (actions_.help) actions_.help();
+      if (!ModalWindow() && actions_.help) actions_.help();
       break;
     case kIniciarConWindows:
       ToggleAutostart();

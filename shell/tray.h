@@ -62,11 +62,14 @@ class Tray {
   void ShowMenu(POINT at);
   void Carry(UINT command);
 
-  // Shows the window and brings it to the front, where it was, with the focus where it was.
+  // Shows the window and brings it to the front, where it was, with the focus where it was; or the
+  // modal window that is up over it.
   void Open();
 
  private:
   void ShowState();
+  // The modal window over the main window (the help window, a message box), or nullptr.
+  HWND ModalWindow() const;
   bool AddIcon();
   ui::UniqueIcon Picture(bool active) const;
   void ToggleAutostart();
@@ -78,7 +81,7 @@ class Tray {
   UINT taskbarCreated_;
   NotifyIcon icon_;
   ui::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
-  bool shownActive_ = false;
+  bool shownActive_ = false;  // what the shell shows
 };
 
 }  // namespace shell

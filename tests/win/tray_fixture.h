@@ -23,6 +23,7 @@ struct NotifyCall {
   HICON icon;
   std::wstring tip;
   bool painted;  // the window on screen, and neither it nor a child waiting to be painted
+  bool accepted;  // what the shell answered
 };
 
 // Whether `window` or one of its children waits to be painted.
@@ -41,6 +42,7 @@ inline bool WaitsForPaint(HWND window) {
 struct NotifyLog {
   std::vector<NotifyCall> calls;
   bool refuseAdd = false;
+  int refuseModify = 0;  // how many of the next updates fail, as with a shell busy for a moment
 
   std::vector<NotifyCall> Of(DWORD message) const {
     std::vector<NotifyCall> out;
@@ -56,9 +58,15 @@ class TrayTest : public MainWindowTest {
   shell::Notifier Recording() {
     return [log = log_](DWORD message, NOTIFYICONDATAW& data) -> BOOL {
       log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip,
-                            ::IsWindowVisible(data.hWnd) && !WaitsForPaint(data.hWnd)});
+                            ::IsWindowVisible(data.hWnd) && !WaitsForPaint(data.hWnd), false});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
-      return ::Shell_NotifyIconW(message, &data);
+      if (message == NIM_MODIFY && log->refuseModify > 0) {
+        --log->refuseModify;
+        return FALSE;
+      }
+      const BOOL accepted = ::Shell_NotifyIconW(message, &data);
+      log->calls.back().accepted = accepted != FALSE;
+      return accepted;
     };
   }
 
@@ -71,6 +79,9 @@ class TrayTest : public MainWindowTest {
                           std::chrono::seconds(5)));
     return *form_;
   }
+
+  // The window the icon belongs to: its events come there.
+  static HWND IconOwner(TFDaruzar& f) { return f.Handle(); }
 
   // Whether the shell holds an icon of `owner` with the program's id: changing nothing in it
   // succeeds only then.

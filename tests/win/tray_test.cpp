@@ -118,6 +118,53 @@ TEST_F(TrayTest, AnIconAskedForAtOnceIsAddedOnce) {
   EXPECT_TRUE(InShell(form_->Handle()));
 }
 
+// One update that does not take is no lost shell: the icon is still ours, shows the state after
+// the next change, hides the window when minimised, and goes with the program. Only TaskbarCreated
+// tells of a new shell.
+TEST_F(TrayTest, AnUpdateThatFailsIsTriedAgainAndTheIconStaysOurs) {
+  struct Case {
+    const char* name;
+    std::function<void(TrayTest&, HWND)> fail;
+  } cases[] = {
+      {"a shell busy for a moment", [](TrayTest& t, HWND) { t.log_->refuseModify = 1; }},
+      {"a shell that lost the icon",
+       [](TrayTest&, HWND hwnd) {
+         NOTIFYICONDATAW data{};
+         data.cbSize = sizeof data;
+         data.hWnd = hwnd;
+         data.uID = 1;
+         ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &data));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tizmo_test::ForgetTestPlace();  // the schedule the case before left
+    TFDaruzar& f = OpenWithTray();
+    HWND hwnd = f.Handle();
+    HWND owner = IconOwner(f);
+    c.fail(*this, owner);
+    Click(f.Button1);
+    // The next change, whatever it is, shows the state the icon missed.
+    f.Estado().Habilitar(0.0, 0.999);
+    ASSERT_FALSE(log_->calls.empty());
+    const tizmo_test::NotifyCall last = log_->calls.back();
+    EXPECT_TRUE(last.accepted);
+    EXPECT_EQ(last.tip, kTipActive);
+    EXPECT_TRUE(InShell(owner));
+    EXPECT_TRUE(f.Bandeja().Shown());
+
+    ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(hwnd)) << "minimising still hides into the icon";
+    EXPECT_FALSE(::IsIconic(hwnd));
+
+    const size_t deletes = log_->Of(NIM_DELETE).size();
+    form_.reset();
+    EXPECT_EQ(log_->Of(NIM_DELETE).size(), deletes + 1) << "the icon goes with the program";
+    EXPECT_FALSE(InShell(owner));
+  }
+}
+
 TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,159 @@ TEST_F(TrayTest, AyudaShowsTheWindowAndTheHelpOverIt) {
   FDaruzar = nullptr;
   EXPECT_NE(help, nullptr) << "no help window";
   EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+}
+
+// An installer's restart manager closing the program: it asks whether the session may end, then
+// says it ends for this program alone. The program ends as "Salir" ends it, even out of sight.
+TEST_F(TrayTest, AnInstallersCloseAtTheSessionsEndEndsTheProgramAsSalir) {
+  TFDaruzar& f = OpenWithTray();
+  Click(f.Button1);
+  Minimise(f);
+  HWND hwnd = f.Handle();
+  HWND owner = IconOwner(f);
+  ASSERT_FALSE(::IsWindowVisible(hwnd));
+  EXPECT_EQ(::SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE)
+      << "the session's end is never held up";
+  ::SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  Pump();
+  EXPECT_FALSE(::IsWindow(hwnd)) << "the window closed";
+  EXPECT_FALSE(Running()) << "the worker was told to stop";
+  EXPECT_FALSE(InShell(owner));
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// The window closed from outside (taskkill, an installer) while its icon's menu is up: the
+// program ends without a word.
+HWND g_closeUnder = nullptr;
+void CALLBACK CloseUnderTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  HWND menu = ::FindWindowW(L"#32768", nullptr);
+  if (!menu || !::IsWindowVisible(menu)) return;
+  if (g_menuKeys) g_menuKeys->menu = menu;
+  ::PostMessageW(g_closeUnder, WM_CLOSE, 0, 0);
+  // Should the menu outlive its window, Esc ends it.
+  ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+  ::PostMessageW(menu, WM_KEYUP, VK_ESCAPE, 0xC0000001u);
+}
+
+TEST_F(TrayTest, ACloseRequestWhileTheMenuIsUpEndsTheProgramQuietly) {
+  TFDaruzar& f = OpenWithTray();
+  Click(f.Button1);
+  HWND hwnd = f.Handle();
+  HWND owner = IconOwner(f);
+  MenuKeys seen;
+  g_menuKeys = &seen;
+  g_closeUnder = hwnd;
+  ASSERT_NE(::SetTimer(nullptr, 0, 50, &CloseUnderTheMenu), 0u);
+  {
+    tizmo_test::ModalGuard guard(seen.menu, "the menu stayed up");
+    ::SendMessageW(owner, shell::kTrayMessage, MAKEWPARAM(200, 200), MAKELPARAM(WM_CONTEXTMENU, 1));
+  }
+  g_menuKeys = nullptr;
+  Pump();
+  EXPECT_NE(seen.menu, nullptr) << "no menu was shown";
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(InShell(owner));
+  EXPECT_TRUE(boxes_.Texts().empty()) << "no box, not even for a moment";
+}
+
+// While the help window is up, modally, the icon's menu.
+struct UnderModal {
+  TFDaruzar* form = nullptr;
+  HWND help = nullptr;
+  struct Seen {
+    UINT command;
+    int helpWindows;
+    bool pickerShown;
+    HWND foreground;
+  };
+  std::vector<Seen> seen;
+  bool activeAfterActivar = false;
+};
+UnderModal* g_underModal = nullptr;
+
+int ShownHelpWindows() {
+  int n = 0;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM count) {
+        if (::IsWindowVisible(hwnd) && tizmo_test::WindowText(hwnd) == L"Ayuda del Tizmo vorneo") {
+          ++*reinterpret_cast<int*>(count);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+bool PickerShown(HWND window) {
+  bool shown = false;
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) {
+        wchar_t name[32] = {};
+        ::GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"SysDateTimePick32" && ::IsWindowVisible(child)) {
+          *reinterpret_cast<bool*>(found) = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+// Should a command open a modal window of its own, this records it and closes the newest.
+void CALLBACK CloseASecondHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  UnderModal& u = *g_underModal;
+  u.seen.push_back({0, ShownHelpWindows(), PickerShown(u.form->Handle()), nullptr});
+  HWND newest = ::GetForegroundWindow();
+  if (newest && newest != u.help) ::PostMessageW(newest, WM_CLOSE, 0, 0);
+}
+
+void CALLBACK UseTheMenuUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  UnderModal& u = *g_underModal;
+  u.help = tizmo_test::FindShownWindow(L"Ayuda del Tizmo vorneo");
+  if (!u.help) return;
+  for (UINT command : {shell::kAbrir, shell::kHorario, shell::kAyuda}) {
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 100, &CloseASecondHelp);
+    u.form->Bandeja().Carry(command);
+    ::KillTimer(nullptr, guard);
+    tizmo_test::Pump();
+    u.seen.push_back(
+        {command, ShownHelpWindows(), PickerShown(u.form->Handle()), ::GetForegroundWindow()});
+  }
+  u.form->Bandeja().Carry(shell::kActivar);
+  u.activeAfterActivar = u.form->Estado().Activo();
+  u.form->Bandeja().Carry(shell::kDesactivar);
+  ::PostMessageW(u.help, WM_CLOSE, 0, 0);
+}
+
+TEST_F(TrayTest, WhileAModalWindowIsUpTheMenuBringsItForwardAndOpensNothingNew) {
+  TFDaruzar& f = OpenWithTray();
+  FDaruzar = &f;
+  UnderModal u;
+  u.form = &f;
+  g_underModal = &u;
+  ASSERT_NE(::SetTimer(nullptr, 0, 50, &UseTheMenuUnderHelp), 0u);
+  {
+    tizmo_test::ModalGuard guard(u.help, "the help window stayed up", std::chrono::seconds(5));
+    f.Image4Click(f);  // returns when the help window has gone
+  }
+  g_underModal = nullptr;
+  FDaruzar = nullptr;
+  ASSERT_NE(u.help, nullptr) << "no help window";
+  ASSERT_EQ(u.seen.size(), 3u) << "a command opened a window of its own";
+  for (const UnderModal::Seen& s : u.seen) {
+    SCOPED_TRACE(s.command);
+    EXPECT_EQ(s.helpWindows, 1);
+    EXPECT_FALSE(s.pickerShown) << "the schedule shown behind the help window";
+    EXPECT_EQ(s.foreground, u.help) << "the help window in front";
+  }
+  EXPECT_TRUE(u.activeAfterActivar) << "Activar works as always";
+  ExpectState(false);
 }
 
 }  // namespace
