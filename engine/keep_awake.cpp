@@ -15,12 +15,12 @@ KeepAwake::KeepAwake(WorkerFactory makeWorker, FailureReport reportFailure, doub
 
 KeepAwake::~KeepAwake() = default;
 
-void KeepAwake::Observe(std::function<void()> changed) {
-  views_.push_back(std::move(changed));
+Subscription KeepAwake::Observe(std::function<void()> changed) {
+  return views_.Add(std::move(changed));
 }
 
-void KeepAwake::ObserveSchedule(std::function<void()> changed) {
-  scheduleChanged_ = std::move(changed);
+Subscription KeepAwake::ObserveSchedule(std::function<void()> changed) {
+  return scheduleChanged_.Add(std::move(changed));
 }
 
 void KeepAwake::Restaurar(const Horario& horario) {
@@ -136,11 +136,11 @@ void KeepAwake::Esperar(std::chrono::milliseconds timeout) {
 }
 
 void KeepAwake::Avisar() {
-  for (const auto& view : views_) view();
+  views_.Notify();
 }
 
 void KeepAwake::AvisarPrograma() {
-  if (scheduleChanged_) scheduleChanged_();
+  scheduleChanged_.Notify();
 }
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "engine/horario.h"
+#include "engine/observers.h"
 #include "engine/worker.h"
 
 namespace engine {
@@ -30,11 +30,11 @@ class KeepAwake {
   KeepAwake(const KeepAwake&) = delete;
   KeepAwake& operator=(const KeepAwake&) = delete;
 
-  // `changed` runs after every change of the state or the schedule.
-  void Observe(std::function<void()> changed);
+  // `changed` runs after every change of the state or the schedule, until the token is dropped.
+  [[nodiscard]] Subscription Observe(std::function<void()> changed);
   // `changed` runs after each of the user's changes of the schedule: Habilitar, Deshabilitar and
   // the manual choices that take it out of force. Never for the check, nor for Restaurar.
-  void ObserveSchedule(std::function<void()> changed);
+  [[nodiscard]] Subscription ObserveSchedule(std::function<void()> changed);
 
   bool Activo() const noexcept { return activo_; }
   const Horario& Programa() const noexcept { return horario_; }
@@ -83,8 +83,8 @@ class KeepAwake {
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;
-  std::vector<std::function<void()>> views_;
-  std::function<void()> scheduleChanged_;
+  Observers<> views_;
+  Observers<> scheduleChanged_;
   // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
   // the worker, which holds a reference to it.
   std::atomic<bool> Ejecutando{false};

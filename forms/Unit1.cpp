@@ -34,8 +34,8 @@ TFDaruzar::TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker,
     FEstado.Restaurar(*guardado);
   }
   FEstado.CrearHilo();
-  FEstado.Observe([this] { MostrarEstado(); });
-  FEstado.ObserveSchedule([this] { GuardarHorario(); });
+  FVista = FEstado.Observe([this] { MostrarEstado(); });
+  FGuardar = FEstado.ObserveSchedule([this] { GuardarHorario(); });
   // "Horario…" in the icon's menu: the schedule, the focus on its first picker.
   auto horario = [this] {
     MarcoOpciones().Show();

@@ -186,7 +186,8 @@ class TFDaruzar : public ui::Form {
   settings::RegistrySchedule FGuardado;
   bool FErrorAlGuardarInformado = false;
   engine::KeepAwake FEstado;
-  // After the state it observes, so that it goes (and its icon with it) first.
+  engine::Subscription FVista;
+  engine::Subscription FGuardar;
   std::unique_ptr<shell::Tray> FBandeja;
 };
 

@@ -35,7 +35,7 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       taskbarCreated_(
           ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
       icon_(window.Handle(), kIconId, kTrayMessage, std::move(notify)) {
-  state_.Observe([this] { ShowState(); });
+  shown_ = state_.Observe([this] { ShowState(); });
   // A timer's message comes only once no window of the thread waits to be painted: the window
   // appears without waiting the tens of milliseconds the taskbar takes to accept an icon.
   if (!::SetTimer(window.Handle(), kAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();

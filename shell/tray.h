@@ -80,8 +80,9 @@ class Tray {
   Autostart autostart_;
   UINT taskbarCreated_;
   NotifyIcon icon_;
-  ui::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
+  ui::UniqueIcon picture_;    // the one the icon shows; the shell copies it, but keep it alive
   bool shownActive_ = false;  // what the shell shows
+  engine::Subscription shown_;
 };
 
 }  // namespace shell

@@ -45,7 +45,7 @@ class KeepAwakeTest : public ::testing::Test {
           if (whileReporting) whileReporting();
         },
         ahora);
-    estado->Observe([this] { ++told; });
+    view = estado->Observe([this] { ++told; });
     estado->CrearHilo();
   }
   // Lets the newest worker run what is due now, then `d` more of virtual time.
@@ -64,6 +64,7 @@ class KeepAwakeTest : public ::testing::Test {
   std::atomic<bool> logFlag{true};
   std::atomic<bool>* runFlag = nullptr;
   std::optional<KeepAwake> estado;
+  Subscription view;
   bool failCreation = false;
   int made = 0;
   int reports = 0;
@@ -128,7 +129,8 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
 TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse) {
   Make();
   std::vector<Horario> heard;
-  estado->ObserveSchedule([this, &heard] { heard.push_back(estado->Programa()); });
+  const Subscription listening =
+      estado->ObserveSchedule([this, &heard] { heard.push_back(estado->Programa()); });
 
   // A schedule left by an earlier run, in whole minutes; the check acts on it, unheard.
   estado->Restaurar({.desde = At(9, 0, 30), .hasta = At(18, 0, 59.9), .habilitado = true});
@@ -165,7 +167,7 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
   };
   Make();
   int scheduleChanges = 0;
-  estado->ObserveSchedule([&scheduleChanges] { ++scheduleChanges; });
+  const Subscription listening = estado->ObserveSchedule([&scheduleChanges] { ++scheduleChanges; });
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(*runFlag) << "no worker, no run flag";

@@ -22,7 +22,7 @@ struct NotifyCall {
   UINT flags;
   HICON icon;
   std::wstring tip;
-  bool painted;  // the window on screen, and neither it nor a child waiting to be painted
+  bool painted;   // the window on screen, and neither it nor a child waiting to be painted
   bool accepted;  // what the shell answered
 };
 
