@@ -11,6 +11,7 @@ KeepAwake::KeepAwake(WorkerFactory makeWorker, FailureReport reportFailure, doub
   // 22:00 plus the seconds of the moment the program started.
   horario_.desde = MinutoEntero(ahora);
   horario_.hasta = horario_.desde;
+  elegido_ = horario_;
 }
 
 KeepAwake::~KeepAwake() = default;
@@ -27,6 +28,7 @@ void KeepAwake::Restaurar(const Horario& horario) {
   horario_ = {.desde = MinutoEntero(horario.desde),
               .hasta = MinutoEntero(horario.hasta),
               .habilitado = horario.habilitado};
+  elegido_ = {.desde = horario_.desde, .hasta = horario_.hasta};
 }
 
 bool KeepAwake::LucesPermitidas() const noexcept {
@@ -89,12 +91,14 @@ void KeepAwake::Apagar() {
 }
 
 void KeepAwake::Habilitar(double desde, double hasta) {
-  horario_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta), .habilitado = true};
+  elegido_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta)};
+  horario_ = {.desde = elegido_.desde, .hasta = elegido_.hasta, .habilitado = true};
   Avisar();
   AvisarPrograma();
 }
 
-void KeepAwake::Deshabilitar() {
+void KeepAwake::Deshabilitar(double desde, double hasta) {
+  elegido_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta)};
   horario_ = {};
   Avisar();
   AvisarPrograma();

@@ -1,7 +1,7 @@
-// The one owner of the keep-awake state: whether the program is active, the daily schedule, the
-// worker's life (made frozen, unfrozen, frozen, stopped, its end) and the rule that one error box
-// at a time is up. Windows show this state and hand the user's intents to it; they never hold a
-// copy of it. UI thread only.
+// The one owner of the keep-awake state: whether the program is active, the daily schedule (the
+// times the user chose, and the bounds the check uses), the worker's life (made frozen, unfrozen,
+// frozen, stopped, its end) and the rule that one error box at a time is up. Windows show this
+// state and hand the user's intents to it; they never hold a copy of it. UI thread only.
 #pragma once
 
 #include <atomic>
@@ -37,7 +37,14 @@ class KeepAwake {
   [[nodiscard]] Subscription ObserveSchedule(std::function<void()> changed);
 
   bool Activo() const noexcept { return activo_; }
+  // The bounds the check uses, and whether the schedule is in force.
   const Horario& Programa() const noexcept { return horario_; }
+  // The schedule as the user chose it: the times last chosen (which Deshabilitar keeps while it
+  // sets the bounds to 0), and whether it is in force. What is remembered, and what the panel
+  // shows.
+  Horario Elegido() const noexcept {
+    return {.desde = elegido_.desde, .hasta = elegido_.hasta, .habilitado = horario_.habilitado};
+  }
   // Whether an eye light may come on: a change posted just before a freeze or a stop can arrive
   // after it, and then it may only go dark.
   bool LucesPermitidas() const noexcept;
@@ -53,11 +60,12 @@ class KeepAwake {
   void ActivarAMano();
   void DesactivarAMano();
   // The schedule an earlier run left, in place of the start-up one, before anything acts on it.
-  // Bounds in whole minutes; nobody is told.
+  // Times and bounds in whole minutes; nobody is told.
   void Restaurar(const Horario& horario);
-  // The schedule put in force with these bounds, or out of force with both bounds 0.
+  // The user's choice of times, put in force as the bounds; or kept while the schedule goes out of
+  // force with both bounds 0.
   void Habilitar(double desde, double hasta);
-  void Deshabilitar();
+  void Deshabilitar(double desde, double hasta);
   // The once-a-second check at the time of day `now`.
   void ComprobarHorario(double now);
   // The worker's notice that it ended after an error: shows the program inactive, unless a fresh
@@ -80,6 +88,7 @@ class KeepAwake {
   FailureReport reportFailure_;
   bool activo_ = false;
   Horario horario_;
+  Horario elegido_;  // only its times: whether in force is horario_'s
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;

@@ -131,15 +131,9 @@ void TFDaruzar::Timer1Timer(ui::Component&) {
 }
 
 void TFDaruzar::GuardarHorario() {
-  // The pickers' times rather than the bounds: "Deshabilitar" sets the bounds to 0 while the
-  // pickers keep showing the times the user chose, and the next start shows those again. At
-  // every other change the two are the same, and a panel not made yet would show the bounds.
-  engine::Horario horario = FEstado.Programa();
-  if (FMarcoOpciones) {
-    horario.desde = FMarcoOpciones->TimePicker1.Time();
-    horario.hasta = FMarcoOpciones->TimePicker2.Time();
-  }
-  if (FGuardado.Save(horario) == ERROR_SUCCESS || FErrorAlGuardarInformado) return;
+  // The times chosen rather than the bounds: "Deshabilitar" sets the bounds to 0 while the pickers
+  // keep showing the times the user chose, and the next start shows those again.
+  if (FGuardado.Save(FEstado.Elegido()) == ERROR_SUCCESS || FErrorAlGuardarInformado) return;
   // Set before the box: its message loop runs the buttons, whose changes fail the same way.
   FErrorAlGuardarInformado = true;
   ui::ShowMessageBox(Handle(),

@@ -2,8 +2,8 @@
 
 TFOpciones::TFOpciones(ui::Component* AOwner, engine::KeepAwake& estado)
     : ui::Frame(AOwner, kMarco), FEstado(estado) {
-  TimePicker1.SetTime(FEstado.Programa().desde);
-  TimePicker2.SetTime(FEstado.Programa().hasta);
+  TimePicker1.SetTime(FEstado.Elegido().desde);
+  TimePicker2.SetTime(FEstado.Elegido().hasta);
 }
 
 void TFOpciones::BHabilitarClick(ui::Component&) {
@@ -11,8 +11,8 @@ void TFOpciones::BHabilitarClick(ui::Component&) {
   Hide();
 }
 
-// The pickers keep showing the times they held.
+// The pickers keep showing the times they held, and those are the times chosen.
 void TFOpciones::BDeshabilitarClick(ui::Component&) {
-  FEstado.Deshabilitar();
+  FEstado.Deshabilitar(TimePicker1.Time(), TimePicker2.Time());
   Hide();
 }

@@ -122,15 +122,17 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
   estado->ComprobarHorario(At(12, 0));
   EXPECT_FALSE(estado->Activo());
 
-  estado->Deshabilitar();
+  // Out of force, the bounds go to 0 and the times chosen stay, in whole minutes.
+  estado->Deshabilitar(At(7, 15, 20), At(8, 0));
   EXPECT_EQ(estado->Programa(), Horario{});
+  EXPECT_EQ(estado->Elegido(), (Horario{.desde = At(7, 15), .hasta = At(8, 0)}));
 }
 
 TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse) {
   Make();
   std::vector<Horario> heard;
   const Subscription listening =
-      estado->ObserveSchedule([this, &heard] { heard.push_back(estado->Programa()); });
+      estado->ObserveSchedule([this, &heard] { heard.push_back(estado->Elegido()); });
 
   // A schedule left by an earlier run, in whole minutes; the check acts on it, unheard.
   estado->Restaurar({.desde = At(9, 0, 30), .hasta = At(18, 0, 59.9), .habilitado = true});
@@ -147,12 +149,13 @@ TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse)
   estado->ActivarAMano();
   estado->DesactivarAMano();
   estado->Habilitar(At(22, 0), At(6, 0));
-  estado->Deshabilitar();
+  estado->Deshabilitar(At(21, 0), At(5, 0));
+  // What is remembered: the times chosen, and whether the schedule is in force.
   const std::vector<Horario> expected = {
       {.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false},
       {.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false},
       {.desde = At(22, 0), .hasta = At(6, 0), .habilitado = true},
-      {},
+      {.desde = At(21, 0), .hasta = At(5, 0), .habilitado = false},
   };
   EXPECT_EQ(heard, expected) << "each heard after the change, in order";
 }

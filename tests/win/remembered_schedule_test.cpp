@@ -15,6 +15,7 @@
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
 #include "settings/registry_schedule.h"
+#include "shell/tray.h"
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/schedule_fixture.h"
 #include "tests/win/support.h"
@@ -156,6 +157,21 @@ TEST_F(RememberedScheduleTest, AChoiceByHandBeforeThePanelIsMadeKeepsTheStoredTi
   EXPECT_EQ(kept.hasta, StoredValue::Of(18 * 60));
   EXPECT_EQ(kept.habilitado, StoredValue::Of(0));
   EXPECT_EQ(PickersShown(), std::make_pair(9 * 60, 18 * 60));
+}
+
+// Times edited on the open panel but never applied are no choice: a change from elsewhere (the
+// icon's menu, the buttons) keeps the times last chosen.
+TEST_F(RememberedScheduleTest, TimesNeverAppliedAreNotKept) {
+  Open();
+  Enable(9, 18);
+  form_->Image1DblClick(form_->Image1);
+  UserSets(Panel().TimePicker1, 13, 15);
+  UserSets(Panel().TimePicker2, 14, 45);
+  form_->Bandeja().Carry(shell::kActivar);
+  const settings::StoredSchedule kept = Kept();
+  EXPECT_EQ(kept.desde, StoredValue::Of(9 * 60));
+  EXPECT_EQ(kept.hasta, StoredValue::Of(18 * 60));
+  EXPECT_EQ(kept.habilitado, StoredValue::Of(0));
 }
 
 TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItClean) {

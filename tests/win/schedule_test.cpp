@@ -65,7 +65,7 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
     if (c.inForce) {
       f.Estado().Habilitar(c.desde, c.hasta);
     } else {
-      f.Estado().Deshabilitar();
+      f.Estado().Deshabilitar(c.desde, c.hasta);
     }
 
     Tick();

@@ -97,7 +97,7 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
   f.Estado().Habilitar(0.0, 0.999);
   f.Timer1Timer(f.Timer1);
-  f.Estado().Deshabilitar();
+  f.Estado().Deshabilitar(0.0, 0.999);
   EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
 
   Click(f.Button2);
