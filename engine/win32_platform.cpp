@@ -13,19 +13,19 @@ constexpr WPARAM kRightBit = 0x2;
 
 WindowMessage EncodeEyeLights(EyeLights lights) {
   const WPARAM bits = (lights.left ? kLeftBit : 0) | (lights.right ? kRightBit : 0);
-  return {kEyeLightsMessage, bits, 0};
+  return {ids::kEyeLightsMessage, bits, 0};
 }
 
 WindowMessage EncodeWorkerEnded() {
-  return {kWorkerEndedMessage, 0, 0};
+  return {ids::kWorkerEndedMessage, 0, 0};
 }
 
 std::optional<WorkerNotice> DecodeWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kEyeLightsMessage && (wParam & ~(kLeftBit | kRightBit)) == 0 && lParam == 0) {
+  if (message == ids::kEyeLightsMessage && (wParam & ~(kLeftBit | kRightBit)) == 0 && lParam == 0) {
     return WorkerNotice{WorkerNotice::Kind::EyeLights,
                         {.left = (wParam & kLeftBit) != 0, .right = (wParam & kRightBit) != 0}};
   }
-  if (message == kWorkerEndedMessage && wParam == 0 && lParam == 0) {
+  if (message == ids::kWorkerEndedMessage && wParam == 0 && lParam == 0) {
     return WorkerNotice{WorkerNotice::Kind::Ended, {}};
   }
   return std::nullopt;

@@ -12,14 +12,14 @@
 
 #include <optional>
 
+#include "base/ids.h"
 #include "engine/worker.h"
 
 namespace engine {
 
-// Both eye lights after a change: wParam bit 0 the left light, bit 1 the right one; lParam 0.
-inline constexpr UINT kEyeLightsMessage = WM_APP + 1;
-// The worker ended after an error: wParam and lParam 0.
-inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;
+// ids::kEyeLightsMessage: both eye lights after a change: wParam bit 0 the left light, bit 1 the
+// right one; lParam 0. ids::kWorkerEndedMessage: the worker ended after an error: wParam and
+// lParam 0.
 
 struct WindowMessage {
   UINT message;

@@ -13,8 +13,6 @@ namespace shell {
 namespace {
 
 constexpr UINT kIconId = 1;
-// Far above the ids the window's own timers count up from 1.
-constexpr UINT_PTR kAddTimer = 0x7A1;
 
 std::wstring Tip(bool active) {
   return std::wstring(L"Tizmo Vorneo\n") + (active ? L"Tizmo activo" : L"Tizmo inactivo");
@@ -34,11 +32,11 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       autostart_(std::move(autostart)),
       taskbarCreated_(
           ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
-      icon_(window.Handle(), kIconId, kTrayMessage, std::move(notify)) {
+      icon_(window.Handle(), kIconId, ids::kTrayMessage, std::move(notify)) {
   shown_ = state_.Observe([this] { ShowState(); });
   // A timer's message comes only once no window of the thread waits to be painted: the window
   // appears without waiting the tens of milliseconds the taskbar takes to accept an icon.
-  if (!::SetTimer(window.Handle(), kAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();
+  if (!::SetTimer(window.Handle(), ids::kTrayAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();
 }
 
 bool Tray::Add() {
@@ -82,11 +80,11 @@ std::optional<LRESULT> Tray::HandleMessage(UINT msg, WPARAM wparam, LPARAM lpara
   }
   switch (msg) {
     case WM_TIMER:
-      if (wparam != kAddTimer) return std::nullopt;
-      ::KillTimer(window_.Handle(), kAddTimer);
+      if (wparam != ids::kTrayAddTimer) return std::nullopt;
+      ::KillTimer(window_.Handle(), ids::kTrayAddTimer);
       Add();
       return 0;
-    case kTrayMessage:
+    case ids::kTrayMessage:
       if (HIWORD(lparam) != kIconId) return 0;
       switch (LOWORD(lparam)) {
         case NIN_SELECT:

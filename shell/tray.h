@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/ids.h"
 #include "engine/keep_awake.h"
 #include "shell/autostart.h"
 #include "shell/notify_icon.h"
@@ -32,9 +33,6 @@ enum TrayCommand : UINT {
   kIniciarConWindows,
   kSalir,
 };
-
-// The message the icon's events come as.
-inline constexpr UINT kTrayMessage = WM_APP + 3;
 
 class Tray {
  public:

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ids.h"
 #include "ui/component.h"
 #include "ui/graphics.h"
 #include "ui/layout.h"
@@ -257,7 +258,7 @@ class Container : public WinControl {
 
   std::vector<Control*> children_;
   std::vector<std::pair<UINT_PTR, TimerClient*>> timers_;
-  UINT_PTR nextTimerId_ = 1;
+  UINT_PTR nextTimerId_ = ids::kFirstWidgetTimer;
   Color color_ = Color::Inherit;
   TextAlign alignment_ = TextAlign::Center;
   Bevel bevel_ = Bevel::None;

@@ -76,7 +76,7 @@ class Owner {
     } else if (message == WM_NCDESTROY) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     } else if (auto* self = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-      if (message == engine::kEyeLightsMessage || message == engine::kWorkerEndedMessage) {
+      if (message == ids::kEyeLightsMessage || message == ids::kWorkerEndedMessage) {
         ++self->messages;
       }
       if (const auto notice = engine::DecodeWorkerMessage(message, wParam, lParam)) {
@@ -126,7 +126,7 @@ TEST(EngineWin32Messages, EachStateOfTheLightsDecodesToItself) {
   for (const engine::EyeLights& lights : states) {
     SCOPED_TRACE(::testing::Message() << "left " << lights.left << ", right " << lights.right);
     const engine::WindowMessage m = engine::EncodeEyeLights(lights);
-    EXPECT_EQ(m.message, engine::kEyeLightsMessage);
+    EXPECT_EQ(m.message, ids::kEyeLightsMessage);
     const auto notice = engine::DecodeWorkerMessage(m.message, m.wParam, m.lParam);
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kind, engine::WorkerNotice::Kind::EyeLights);
@@ -146,11 +146,11 @@ TEST(EngineWin32Messages, WhatTheWorkerNeverPostsDecodesToNothing) {
     LPARAM lParam;
   } cases[] = {
       {"another message", WM_TIMER, 0, 0},
-      {"the next application message", engine::kWorkerEndedMessage + 1, 0, 0},
-      {"eye lights with an unknown bit", engine::kEyeLightsMessage, 0x4, 0},
-      {"eye lights with an lParam", engine::kEyeLightsMessage, 0x1, 1},
-      {"an end with a wParam", engine::kWorkerEndedMessage, 1, 0},
-      {"an end with an lParam", engine::kWorkerEndedMessage, 0, 1},
+      {"the next application message", ids::kWorkerEndedMessage + 1, 0, 0},
+      {"eye lights with an unknown bit", ids::kEyeLightsMessage, 0x4, 0},
+      {"eye lights with an lParam", ids::kEyeLightsMessage, 0x1, 1},
+      {"an end with a wParam", ids::kWorkerEndedMessage, 1, 0},
+      {"an end with an lParam", ids::kWorkerEndedMessage, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(engine::DecodeWorkerMessage(c.message, c.wParam, c.lParam)) << c.name;

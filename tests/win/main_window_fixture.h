@@ -176,8 +176,8 @@ class MainWindowTest : public ::testing::Test {
   // Only the eye-light messages already queued reach the window; the rest wait.
   void DeliverLightsOnly() {
     MSG msg;
-    while (::PeekMessageW(&msg, form_->Handle(), engine::kEyeLightsMessage,
-                          engine::kEyeLightsMessage, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, form_->Handle(), ids::kEyeLightsMessage, ids::kEyeLightsMessage,
+                          PM_REMOVE)) {
       ::DispatchMessageW(&msg);
     }
   }

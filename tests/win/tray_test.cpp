@@ -28,7 +28,7 @@ constexpr wchar_t kTipActive[] = L"Tizmo Vorneo\nTizmo activo";
 
 // An event of the icon, in the version-4 form the shell sends it in.
 void Event(TFDaruzar& f, UINT event, POINT at = {100, 100}) {
-  ::SendMessageW(f.Handle(), shell::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, 1));
+  ::SendMessageW(f.Handle(), ids::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, 1));
   Pump();
 }
 

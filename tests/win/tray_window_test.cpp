@@ -47,7 +47,7 @@ TEST_F(TrayTest, MinimisingHidesIntoTheTrayAndTheIconBringsItBackAsItWas) {
   EXPECT_FALSE(::IsIconic(hwnd));
   EXPECT_TRUE(InShell(hwnd));
 
-  ::SendMessageW(hwnd, shell::kTrayMessage, 0, MAKELPARAM(NIN_SELECT, 1));
+  ::SendMessageW(hwnd, ids::kTrayMessage, 0, MAKELPARAM(NIN_SELECT, 1));
   Pump();
   EXPECT_TRUE(::IsWindowVisible(hwnd));
   EXPECT_FALSE(::IsIconic(hwnd));
@@ -140,7 +140,7 @@ TEST_F(TrayTest, TheContextMenuIsDrivenWithTheKeyboard) {
     ASSERT_NE(::SetTimer(nullptr, 0, 50, &PressInMenu), 0u);
     {
       tizmo_test::ModalGuard guard(keys.menu, "the menu stayed up");
-      ::SendMessageW(f.Handle(), shell::kTrayMessage, MAKEWPARAM(200, 200),
+      ::SendMessageW(f.Handle(), ids::kTrayMessage, MAKEWPARAM(200, 200),
                      MAKELPARAM(WM_CONTEXTMENU, 1));
     }
     g_menuKeys = nullptr;
@@ -224,7 +224,7 @@ TEST_F(TrayTest, ACloseRequestWhileTheMenuIsUpEndsTheProgramQuietly) {
   ASSERT_NE(::SetTimer(nullptr, 0, 50, &CloseUnderTheMenu), 0u);
   {
     tizmo_test::ModalGuard guard(seen.menu, "the menu stayed up");
-    ::SendMessageW(owner, shell::kTrayMessage, MAKEWPARAM(200, 200), MAKELPARAM(WM_CONTEXTMENU, 1));
+    ::SendMessageW(owner, ids::kTrayMessage, MAKEWPARAM(200, 200), MAKELPARAM(WM_CONTEXTMENU, 1));
   }
   g_menuKeys = nullptr;
   Pump();
