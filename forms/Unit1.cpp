@@ -154,10 +154,11 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   const std::optional<engine::WorkerNotice> notice =
       engine::DecodeWorkerMessage(msg, wparam, lparam);
   if (!notice) {
-    if (FBandeja) {
-      if (const std::optional<LRESULT> handled = FBandeja->HandleMessage(msg, wparam, lparam)) {
-        return *handled;
-      }
+    // Minimised, the window waits in the notification area; without an icon it minimises as it
+    // always did.
+    if (msg == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_MINIMIZE && FBandeja &&
+        FBandeja->HideWindow()) {
+      return 0;
     }
     if (msg == WM_ENDSESSION && wparam && (lparam & ENDSESSION_CLOSEAPP)) {
       // An installer's restart manager closes the program to replace its files, and waits for the

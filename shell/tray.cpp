@@ -32,11 +32,15 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       autostart_(std::move(autostart)),
       taskbarCreated_(
           ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
-      icon_(window.Handle(), kIconId, ids::kTrayMessage, std::move(notify)) {
+      inbox_(*window.App(), window.Handle(),
+             [this](UINT msg, WPARAM wparam, LPARAM lparam) {
+               return HandleMessage(msg, wparam, lparam);
+             }),
+      icon_(inbox_.Handle(), kIconId, ids::kTrayMessage, std::move(notify)) {
   shown_ = state_.Observe([this] { ShowState(); });
   // A timer's message comes only once no window of the thread waits to be painted: the window
   // appears without waiting the tens of milliseconds the taskbar takes to accept an icon.
-  if (!::SetTimer(window.Handle(), ids::kTrayAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();
+  if (!::SetTimer(inbox_.Handle(), ids::kTrayAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();
 }
 
 bool Tray::Add() {
@@ -81,7 +85,7 @@ std::optional<LRESULT> Tray::HandleMessage(UINT msg, WPARAM wparam, LPARAM lpara
   switch (msg) {
     case WM_TIMER:
       if (wparam != ids::kTrayAddTimer) return std::nullopt;
-      ::KillTimer(window_.Handle(), ids::kTrayAddTimer);
+      ::KillTimer(inbox_.Handle(), ids::kTrayAddTimer);
       Add();
       return 0;
     case ids::kTrayMessage:
@@ -98,25 +102,24 @@ std::optional<LRESULT> Tray::HandleMessage(UINT msg, WPARAM wparam, LPARAM lpara
           break;
       }
       return 0;
-    case WM_SYSCOMMAND:
-      // Minimised, the window waits in the notification area instead of on the taskbar. Without
-      // an icon it minimises as it always did.
-      if ((wparam & 0xFFF0) == SC_MINIMIZE && Shown()) {
-        window_.Hide();
-        return 0;
-      }
-      return std::nullopt;
     case WM_ENDSESSION:
       // The session ends without destructors running after this message: the icon goes now.
       if (wparam) icon_.Remove();
-      return std::nullopt;
+      return 0;
     case WM_DESTROY:
-      // The window goes before its form is freed; an icon without its window would linger.
+      // Destroyed with the main window, before the main window's form is freed: an icon without
+      // its window would linger.
       icon_.Remove();
-      return std::nullopt;
+      return 0;
     default:
       return std::nullopt;
   }
+}
+
+bool Tray::HideWindow() {
+  if (!Shown()) return false;
+  window_.Hide();
+  return true;
 }
 
 void Tray::Open() {

@@ -1,6 +1,8 @@
 // The main window's second view of the keep-awake state: the notification-area icon (lit eyes
 // while active, dark while not, with a tip that says so), its context menu, and minimising into
-// the notification area. Owned by the main window, which hands it its own messages first.
+// the notification area. Its messages come to a window of its own: hidden, top-level so that
+// TaskbarCreated and the session's end reach it, and owned by the main window, so that the icon
+// goes with it however it goes.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include "shell/notify_icon.h"
 #include "ui/form.h"
 #include "ui/handle.h"
+#include "ui/message_window.h"
 
 namespace shell {
 
@@ -49,9 +52,9 @@ class Tray {
   // Whether the icon is in the notification area.
   bool Shown() const noexcept { return icon_.Added(); }
 
-  // The icon's events, TaskbarCreated, minimising and the end of the session; nothing when the
-  // message is not one of these and goes on to the window.
-  std::optional<LRESULT> HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
+  // The user minimises the window: hidden into the notification area it waits there instead of
+  // on the taskbar. Returns false, doing nothing, without an icon.
+  bool HideWindow();
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
   // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Salir".
@@ -65,6 +68,9 @@ class Tray {
   void Open();
 
  private:
+  // The icon's events, TaskbarCreated, the timer that adds the icon, the session's end and the
+  // window's end.
+  std::optional<LRESULT> HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
   void ShowState();
   // The modal window over the main window (the help window, a message box), or nullptr.
   HWND ModalWindow() const;
@@ -77,6 +83,7 @@ class Tray {
   TrayActions actions_;
   Autostart autostart_;
   UINT taskbarCreated_;
+  ui::MessageWindow inbox_;
   NotifyIcon icon_;
   ui::UniqueIcon picture_;    // the one the icon shows; the shell copies it, but keep it alive
   bool shownActive_ = false;  // what the shell shows

@@ -23,6 +23,16 @@ namespace {
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
 
+// The window the program's icon belongs to: hidden, top-level, of the program's message-window
+// class, owned by the main window.
+HWND IconWindowOf(HWND main) {
+  HWND found = nullptr;
+  while ((found = ::FindWindowExW(nullptr, found, L"TizmoMensajes", nullptr))) {
+    if (::GetWindow(found, GW_OWNER) == main) return found;
+  }
+  return nullptr;
+}
+
 // Whether the shell holds the program's icon (its window, id 1): changing nothing in it succeeds
 // only then.
 bool InShell(HWND owner) {
@@ -116,7 +126,8 @@ class Tray : public ProgramTest {
 };
 
 TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInTheTray) {
-  ASSERT_TRUE(InShell(main_)) << "no icon with the window";
+  HWND icon = IconWindowOf(main_);
+  ASSERT_TRUE(InShell(icon)) << "no icon with the window";
   ASSERT_TRUE(::IsWindowVisible(Strip()));
 
   // Minimised: hidden into the notification area.
@@ -142,13 +153,14 @@ TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInThe
       << "Run value: " << std::string(command.begin(), command.end());
 
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
-  EXPECT_FALSE(InShell(main_)) << "the icon outlived the program";
+  EXPECT_FALSE(InShell(icon)) << "the icon outlived the program";
 
   // The Run command: the window is made but not shown; the icon is there.
   program_ = std::make_unique<Program>(command, false);
   ASSERT_TRUE(program_->error().empty()) << program_->error();
   main_ = program_->main_window();
-  EXPECT_TRUE(InShell(main_));
+  icon = IconWindowOf(main_);
+  EXPECT_TRUE(InShell(icon));
 
   // Nothing is selected at first: Down to "Abrir", Down to "Activar".
   menu = OpenMenu(program_->pid());
@@ -177,7 +189,7 @@ TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInThe
   const std::optional<DWORD> code = program_->WaitForExit(kCloseLimit);
   ASSERT_TRUE(code.has_value()) << "still running after Salir";
   EXPECT_EQ(*code, 0u);
-  EXPECT_FALSE(InShell(main_)) << "the icon outlived the program";
+  EXPECT_FALSE(InShell(icon)) << "the icon outlived the program";
 }
 
 }  // namespace

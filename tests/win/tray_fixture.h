@@ -14,6 +14,7 @@
 #include "shell/notify_icon.h"
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
+#include "ui/message_window.h"
 
 namespace tizmo_test {
 
@@ -57,8 +58,10 @@ class TrayTest : public MainWindowTest {
  public:
   shell::Notifier Recording() {
     return [log = log_](DWORD message, NOTIFYICONDATAW& data) -> BOOL {
+      // The icon's window is hidden; the window that shows is its owner.
+      HWND shown = ::GetWindow(data.hWnd, GW_OWNER);
       log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip,
-                            ::IsWindowVisible(data.hWnd) && !WaitsForPaint(data.hWnd), false});
+                            ::IsWindowVisible(shown) && !WaitsForPaint(shown), false});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
       if (message == NIM_MODIFY && log->refuseModify > 0) {
         --log->refuseModify;
@@ -80,8 +83,31 @@ class TrayTest : public MainWindowTest {
     return *form_;
   }
 
-  // The window the icon belongs to: its events come there.
-  static HWND IconOwner(TFDaruzar& f) { return f.Handle(); }
+  // The window the icon belongs to, where its events come: hidden, top-level, owned by the main
+  // window.
+  static HWND IconOwner(TFDaruzar& f) {
+    HWND found = nullptr;
+    while ((found = ::FindWindowExW(nullptr, found, ui::kMessageWindowClass, nullptr))) {
+      if (::GetWindow(found, GW_OWNER) == f.Handle()) return found;
+    }
+    return nullptr;
+  }
+  // What the system sends every top-level window, to the windows of this thread.
+  static void SendToTopLevel(UINT msg, WPARAM wparam, LPARAM lparam) {
+    struct Message {
+      UINT msg;
+      WPARAM wparam;
+      LPARAM lparam;
+    } m{msg, wparam, lparam};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) {
+          const auto* m = reinterpret_cast<const Message*>(param);
+          ::SendMessageW(hwnd, m->msg, m->wparam, m->lparam);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&m));
+  }
 
   // Whether the shell holds an icon of `owner` with the program's id: changing nothing in it
   // succeeds only then.

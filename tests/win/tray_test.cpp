@@ -28,7 +28,8 @@ constexpr wchar_t kTipActive[] = L"Tizmo Vorneo\nTizmo activo";
 
 // An event of the icon, in the version-4 form the shell sends it in.
 void Event(TFDaruzar& f, UINT event, POINT at = {100, 100}) {
-  ::SendMessageW(f.Handle(), ids::kTrayMessage, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, 1));
+  ::SendMessageW(TrayTest::IconOwner(f), ids::kTrayMessage, MAKEWPARAM(at.x, at.y),
+                 MAKELPARAM(event, 1));
   Pump();
 }
 
@@ -69,9 +70,8 @@ class RunValueScope {
 
 TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   TFDaruzar& f = OpenWithTray();
-  HWND hwnd = f.Handle();
   ASSERT_TRUE(f.Bandeja().Shown());
-  EXPECT_TRUE(InShell(hwnd));
+  EXPECT_TRUE(InShell(IconOwner(f)));
   const auto adds = log_->Of(NIM_ADD);
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_TRUE(adds[0].painted) << "the window appears without waiting for the taskbar";
@@ -115,7 +115,7 @@ TEST_F(TrayTest, AnIconAskedForAtOnceIsAddedOnce) {
   Pump(200ms);  // the timer that would have added it comes after 10 ms
   EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
   EXPECT_TRUE(log_->Of(NIM_DELETE).empty());
-  EXPECT_TRUE(InShell(form_->Handle()));
+  EXPECT_TRUE(InShell(IconOwner(*form_)));
 }
 
 // One update that does not take is no lost shell: the icon is still ours, shows the state after
@@ -178,14 +178,13 @@ TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {
          Pump();
        }},
       // The session's end: the process may end right after, without its destructors.
-      {"end of the session",
-       [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_ENDSESSION, TRUE, 0); }},
+      {"end of the session", [](TFDaruzar&) { SendToTopLevel(WM_ENDSESSION, TRUE, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TFDaruzar& f = OpenWithTray();
     Click(f.Button1);
-    HWND hwnd = f.Handle();
+    HWND hwnd = IconOwner(f);
     ASSERT_TRUE(InShell(hwnd));
     const size_t deletes = log_->Of(NIM_DELETE).size();
     c.leave(f);

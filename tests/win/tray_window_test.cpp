@@ -45,9 +45,9 @@ TEST_F(TrayTest, MinimisingHidesIntoTheTrayAndTheIconBringsItBackAsItWas) {
   // Hidden, which takes the taskbar button away; not minimised, which would keep it.
   EXPECT_FALSE(::IsWindowVisible(hwnd));
   EXPECT_FALSE(::IsIconic(hwnd));
-  EXPECT_TRUE(InShell(hwnd));
+  EXPECT_TRUE(InShell(IconOwner(f)));
 
-  ::SendMessageW(hwnd, ids::kTrayMessage, 0, MAKELPARAM(NIN_SELECT, 1));
+  ::SendMessageW(IconOwner(f), ids::kTrayMessage, 0, MAKELPARAM(NIN_SELECT, 1));
   Pump();
   EXPECT_TRUE(::IsWindowVisible(hwnd));
   EXPECT_FALSE(::IsIconic(hwnd));
@@ -62,7 +62,7 @@ TEST_F(TrayTest, WithoutAnIconMinimisingWorksAsAlways) {
   TFDaruzar& f = OpenWithTray();
   HWND hwnd = f.Handle();
   EXPECT_FALSE(f.Bandeja().Shown());
-  EXPECT_FALSE(InShell(hwnd));
+  EXPECT_FALSE(InShell(IconOwner(f)));
   Minimise(f);
   EXPECT_TRUE(::IsIconic(hwnd));
   EXPECT_TRUE(::IsWindowVisible(hwnd)) << "minimised keeps its taskbar button";
@@ -77,7 +77,7 @@ TEST_F(TrayTest, WithoutAnIconMinimisingWorksAsAlways) {
 
 TEST_F(TrayTest, ARecreatedTaskbarGetsTheIconBackInTheCurrentState) {
   TFDaruzar& f = OpenWithTray();
-  HWND hwnd = f.Handle();
+  HWND hwnd = IconOwner(f);
   Click(f.Button1);
   // The shell ends and loses every icon; the new one says so with TaskbarCreated (Wine never
   // sends it: the test does, as the shell does, to every top-level window).
@@ -140,7 +140,7 @@ TEST_F(TrayTest, TheContextMenuIsDrivenWithTheKeyboard) {
     ASSERT_NE(::SetTimer(nullptr, 0, 50, &PressInMenu), 0u);
     {
       tizmo_test::ModalGuard guard(keys.menu, "the menu stayed up");
-      ::SendMessageW(f.Handle(), ids::kTrayMessage, MAKEWPARAM(200, 200),
+      ::SendMessageW(IconOwner(f), ids::kTrayMessage, MAKEWPARAM(200, 200),
                      MAKELPARAM(WM_CONTEXTMENU, 1));
     }
     g_menuKeys = nullptr;
@@ -191,7 +191,8 @@ TEST_F(TrayTest, AnInstallersCloseAtTheSessionsEndEndsTheProgramAsSalir) {
   ASSERT_FALSE(::IsWindowVisible(hwnd));
   EXPECT_EQ(::SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE)
       << "the session's end is never held up";
-  ::SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  EXPECT_EQ(::SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+  SendToTopLevel(WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
   Pump();
   EXPECT_FALSE(::IsWindow(hwnd)) << "the window closed";
   EXPECT_FALSE(Running()) << "the worker was told to stop";
