@@ -1,42 +1,24 @@
 // TFDaruzar, the main window: the mascot with its two eye lights, the status caption, the help
-// icon, "Activar" and "Desactivar", and the timer that drives the schedule check. It owns the
-// keep-awake state, shows it and hands the user's intents to it.
+// icon, "Activar" and "Desactivar", and the timer that drives the schedule check. It shows the
+// keep-awake state that it is given and hands the user's intents to it.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 #include "base/names.h"
 #include "engine/keep_awake.h"
+#include "engine/observers.h"
 #include "engine/worker.h"
-#include "settings/registry_schedule.h"
-#include "shell/tray.h"
 #include "ui/ui.h"
 
 class TFOpciones;  // the schedule panel (forms/opciones)
 
-namespace unit1 {
-
-// Makes the worker, frozen, with `running` as its run flag; its platform posts eye-light changes
-// and the worker's end to `notify`. Throws std::system_error when the thread cannot be created.
-using WorkerFactory =
-    std::function<std::unique_ptr<engine::Worker>(std::atomic<bool>& running, HWND notify)>;
-
-// The program's own: the real thread, keybd_event, messages to the window.
-std::unique_ptr<engine::Worker> RealWorker(std::atomic<bool>& running, HWND notify);
-
-}  // namespace unit1
-
 class TFDaruzar : public ui::Form {
  public:
-  // The schedule is loaded from `guardado` at start-up and written there on each of the user's
-  // changes of it; `notify` adds, changes and removes the notification-area icon.
-  explicit TFDaruzar(ui::Component* AOwner, unit1::WorkerFactory makeWorker = unit1::RealWorker,
-                     settings::RegistrySchedule guardado = settings::RegistrySchedule(),
-                     shell::Notifier notify = shell::SystemNotifier());
+  // Shows `estado`, which outlives the window.
+  TFDaruzar(ui::Component* AOwner, engine::KeepAwake& estado);
   ~TFDaruzar() override;
 
   static constexpr ui::FontSpec kSegoeAnsiNatural{.name = L"Segoe UI",
@@ -165,12 +147,17 @@ class TFDaruzar : public ui::Form {
   // The schedule panel, made and laid over this window the first time it is asked for: most runs
   // never show it. This window owns it and frees it with itself.
   TFOpciones& MarcoOpciones();
+  // "Horario…" in the icon's menu: the window's schedule, the focus on its first picker.
+  void MostrarHorario();
 
-  // The notification-area icon, its menu and minimising into it.
-  shell::Tray& Bandeja() noexcept { return *FBandeja; }
+  // The worker's blink signal (Parpadear), on the UI thread, in the order it was sent.
+  void CambiarLuces(engine::EyeLights luces);
+
+  // Asked when the user minimises the window: true when it went into the notification area
+  // instead (hidden there); false, or none set, and it minimises as it always did.
+  std::function<bool()> OcultarAlMinimizar;
 
  protected:
-  // Also receives the worker's messages (engine/win32_platform.h decodes them).
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
  private:
@@ -178,17 +165,10 @@ class TFDaruzar : public ui::Form {
   void MostrarEstado();
   // Enables `ahora` and disables `antes`, moving the focus along.
   void PasarEstado(ui::Button& antes, ui::Button& ahora);
-  void CambiarLuces(engine::EyeLights luces);
-  // Writes the schedule for the next start; a failure is reported once per run.
-  void GuardarHorario();
 
   TFOpciones* FMarcoOpciones = nullptr;
-  settings::RegistrySchedule FGuardado;
-  bool FErrorAlGuardarInformado = false;
-  engine::KeepAwake FEstado;
+  engine::KeepAwake& FEstado;
   engine::Subscription FVista;
-  engine::Subscription FGuardar;
-  std::unique_ptr<shell::Tray> FBandeja;
 };
 
 // The main window, set by start-up.

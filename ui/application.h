@@ -51,6 +51,10 @@ class Application : public Component, public AppContext {
     if (!mainForm_) mainForm_ = &form;
   }
 
+  // Makes `form`, made elsewhere and outliving the message loop, the main form, in place of the
+  // first one created: Run shows it, and when it closes the application ends.
+  void SetMainForm(Form& form) noexcept { mainForm_ = &form; }
+
   // Shows the main form and runs the message loop until the main form is gone.
   void Run();
 

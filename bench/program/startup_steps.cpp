@@ -17,10 +17,14 @@
 #include <tuple>
 #include <vector>
 
+#include "app/program.h"
+#include "app/worker_mailbox.h"
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
 #include "painted.h"
+#include "settings/registry_schedule.h"
+#include "shell/notify_icon.h"
 #include "step_recorder.h"
 #include "ui/application.h"
 #include "ui/dpi.h"
@@ -139,15 +143,26 @@ void StartUp(StepRecorder& steps) {
 
   app.SetMainFormOnTaskBar(true);
   app.SetTitle(L"Tizmo Vorneo");
-  // The main window makes its worker through this factory, the program's own, marking the steps
-  // on either side of the worker's creation.
-  app.CreateForm(FDaruzar, [&steps](std::atomic<bool>& running, HWND notify) {
-    steps.Mark("CreateForm: main window and its controls, the stored schedule");
-    auto worker = unit1::RealWorker(running, notify);
-    steps.Mark("CreateForm: worker (its thread, frozen)");
-    return worker;
-  });
-  steps.Mark("CreateForm: notification-area icon");
+  tizmo::WorkerMailbox mailbox(app);
+  steps.Mark("the worker's mailbox");
+  // The program's parts as the entry makes them, the worker through the program's own factory,
+  // marking the steps on either side of the worker's creation.
+  const engine::KeepAwake::WorkerFactory real = tizmo::RealWorkers(mailbox.Handle());
+  tizmo::Program program(app, mailbox,
+                         {.workers =
+                              [&steps, &real](std::atomic<bool>& running) {
+                                steps.Mark(
+                                    "Program: the stored schedule, the main window and its "
+                                    "controls");
+                                auto worker = real(running);
+                                steps.Mark("Program: worker (its thread, frozen)");
+                                return worker;
+                              },
+                          .schedule = settings::RegistrySchedule(),
+                          .notify = shell::SystemNotifier()});
+  FDaruzar = &program.Ventana();
+  app.SetMainForm(program.Ventana());
+  steps.Mark("Program: notification-area icon");
 
   // What Run does before its loop, then the loop until nothing is queued: the point at which the
   // harness, from outside, sees the program idle.

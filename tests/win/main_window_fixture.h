@@ -16,10 +16,15 @@
 #include <system_error>
 #include <vector>
 
+#include "app/program.h"
+#include "app/worker_mailbox.h"
+#include "engine/keep_awake.h"
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
 #include "settings/registry_schedule.h"
+#include "shell/notify_icon.h"
+#include "shell/tray.h"
 #include "tests/engine/virtual_clock.h"
 #include "tests/win/support.h"
 
@@ -95,6 +100,28 @@ inline void ForgetTestPlace() {
   ASSERT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
 }
 
+// The program made as its entry makes it (app/program.h), with the tests' parts in place of the
+// real ones. It reads as its main window (`form_->Button1`, `*form_`); `reset()` ends it.
+class ProgramUnderTest {
+ public:
+  explicit ProgramUnderTest(tizmo::WorkerMailbox& mailbox) : mailbox_(mailbox) {}
+
+  TFDaruzar& Make(tizmo::Program::Parts parts) {
+    program_.reset();  // one at a time, as in the program
+    program_ = std::make_unique<tizmo::Program>(tizmo_test::App(), mailbox_, std::move(parts));
+    return program_->Ventana();
+  }
+  void reset() { program_.reset(); }
+  explicit operator bool() const noexcept { return program_ != nullptr; }
+  TFDaruzar* operator->() const { return &program_->Ventana(); }
+  TFDaruzar& operator*() const { return program_->Ventana(); }
+  tizmo::Program& Parts() const { return *program_; }
+
+ private:
+  tizmo::WorkerMailbox& mailbox_;
+  std::unique_ptr<tizmo::Program> program_;
+};
+
 // Public members: the tables of cases below set up states through them.
 class MainWindowTest : public ::testing::Test {
  public:
@@ -107,10 +134,12 @@ class MainWindowTest : public ::testing::Test {
     ForgetTestPlace();
   }
 
-  // The main window's worker factory: the real worker, each on a virtual clock of its own (a
-  // virtual clock follows one worker for its whole life), with the test's platform.
-  unit1::WorkerFactory Workers() {
-    return [this](std::atomic<bool>& running, HWND notify) -> std::unique_ptr<engine::Worker> {
+  // The program's worker factory: the real worker, each on a virtual clock of its own (a virtual
+  // clock follows one worker for its whole life), with the test's platform, posting to the
+  // mailbox as the program's does.
+  engine::KeepAwake::WorkerFactory Workers() {
+    return [this](std::atomic<bool>& running) -> std::unique_ptr<engine::Worker> {
+      const HWND notify = mailbox_.Handle();
       ++created_;
       if (failCreation_) {
         throw std::system_error(ERROR_NOT_ENOUGH_MEMORY, std::system_category(), "CreateThread");
@@ -137,12 +166,14 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TFDaruzar& Open() {
-    form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), QuietShell());
+    form_.Make({.workers = Workers(), .schedule = Stored(), .notify = QuietShell()});
     form_->Show();
     // Its notification-area icon comes once it has been painted; the test begins after that.
-    EXPECT_TRUE(PumpUntil([this] { return form_->Bandeja().Shown(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(PumpUntil([this] { return Bandeja().Shown(); }, std::chrono::seconds(5)));
     return *form_;
   }
+  // The program's notification-area icon.
+  shell::Tray& Bandeja() { return form_.Parts().Bandeja(); }
 
   // The newest worker is still kept by its window: the worker shares its platform, which goes
   // when the window lets the worker go.
@@ -176,7 +207,7 @@ class MainWindowTest : public ::testing::Test {
   // Only the eye-light messages already queued reach the window; the rest wait.
   void DeliverLightsOnly() {
     MSG msg;
-    while (::PeekMessageW(&msg, form_->Handle(), ids::kEyeLightsMessage, ids::kEyeLightsMessage,
+    while (::PeekMessageW(&msg, mailbox_.Handle(), ids::kEyeLightsMessage, ids::kEyeLightsMessage,
                           PM_REMOVE)) {
       ::DispatchMessageW(&msg);
     }
@@ -204,7 +235,9 @@ class MainWindowTest : public ::testing::Test {
   int created_ = 0;
   bool failCreation_ = false;
   settings::RegistryPlace place_ = TestPlace();
-  std::unique_ptr<TFDaruzar> form_;
+  // Where the workers post: made before the program, and outliving it, as in the program.
+  tizmo::WorkerMailbox mailbox_{tizmo_test::App()};
+  ProgramUnderTest form_{mailbox_};
 
  private:
   std::weak_ptr<TestPlatform> platform_;

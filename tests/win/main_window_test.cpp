@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
 
   Advance(4100ms);  // the worker has posted "both lights on": handle that message alone
   MSG msg;
-  ASSERT_TRUE(
-      ::PeekMessageW(&msg, f.Handle(), ids::kEyeLightsMessage, ids::kEyeLightsMessage, PM_REMOVE));
+  ASSERT_TRUE(::PeekMessageW(&msg, mailbox_.Handle(), ids::kEyeLightsMessage,
+                             ids::kEyeLightsMessage, PM_REMOVE));
   ::DispatchMessageW(&msg);
   ASSERT_TRUE(f.Image2.Visible());
   // The two eye squares, in the mascot's own window, which draws them; nothing else, not even the

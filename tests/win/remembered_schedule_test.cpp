@@ -167,7 +167,7 @@ TEST_F(RememberedScheduleTest, TimesNeverAppliedAreNotKept) {
   form_->Image1DblClick(form_->Image1);
   UserSets(Panel().TimePicker1, 13, 15);
   UserSets(Panel().TimePicker2, 14, 45);
-  form_->Bandeja().Carry(shell::kActivar);
+  Bandeja().Carry(shell::kActivar);
   const settings::StoredSchedule kept = Kept();
   EXPECT_EQ(kept.desde, StoredValue::Of(9 * 60));
   EXPECT_EQ(kept.hasta, StoredValue::Of(18 * 60));

@@ -153,14 +153,15 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
     EXPECT_TRUE(freed);
   }
   {
-    SCOPED_TRACE("the main window closed, owned by the application as in the program");
+    SCOPED_TRACE("the main window closed first, then the program's parts freed, as in the program");
     bool freed = false;
-    TFDaruzar& f = tizmo_test::App().Adopt(
-        std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored()));
-    f.Show();
+    TFDaruzar& f = Open();
+    HWND hwnd = f.Handle();
     ui::CreateOwned<Witness>(f.MarcoOpciones(), freed);
-    ASSERT_TRUE(::PostMessageW(f.Handle(), WM_CLOSE, 0, 0));
-    tizmo_test::Pump();  // caFree: the application frees the window once the message is handled
+    ASSERT_TRUE(::PostMessageW(hwnd, WM_CLOSE, 0, 0));
+    tizmo_test::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    form_.reset();
     EXPECT_TRUE(freed);
   }
 }

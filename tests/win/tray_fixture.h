@@ -75,7 +75,7 @@ class TrayTest : public MainWindowTest {
 
   TFDaruzar& OpenWithTray() {
     const size_t adds = log_->Of(NIM_ADD).size();
-    form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), Recording());
+    form_.Make({.workers = Workers(), .schedule = Stored(), .notify = Recording()});
     form_->Show();
     // The icon is asked for once the window has been painted.
     EXPECT_TRUE(PumpUntil([this, adds] { return log_->Of(NIM_ADD).size() > adds; },

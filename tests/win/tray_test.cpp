@@ -70,7 +70,7 @@ class RunValueScope {
 
 TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   TFDaruzar& f = OpenWithTray();
-  ASSERT_TRUE(f.Bandeja().Shown());
+  ASSERT_TRUE(Bandeja().Shown());
   EXPECT_TRUE(InShell(IconOwner(f)));
   const auto adds = log_->Of(NIM_ADD);
   ASSERT_EQ(adds.size(), 1u);
@@ -109,8 +109,8 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
 // Started in the notification area, the program asks for the icon at once, before any paint, to
 // know whether it may stay out of sight; the add that would follow the first paint is not repeated.
 TEST_F(TrayTest, AnIconAskedForAtOnceIsAddedOnce) {
-  form_ = std::make_unique<TFDaruzar>(&tizmo_test::App(), Workers(), Stored(), Recording());
-  ASSERT_TRUE(form_->Bandeja().Add());
+  form_.Make({.workers = Workers(), .schedule = Stored(), .notify = Recording()});
+  ASSERT_TRUE(Bandeja().Add());
   EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
   Pump(200ms);  // the timer that would have added it comes after 10 ms
   EXPECT_EQ(log_->Of(NIM_ADD).size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(TrayTest, AnUpdateThatFailsIsTriedAgainAndTheIconStaysOurs) {
     EXPECT_TRUE(last.accepted);
     EXPECT_EQ(last.tip, kTipActive);
     EXPECT_TRUE(InShell(owner));
-    EXPECT_TRUE(f.Bandeja().Shown());
+    EXPECT_TRUE(Bandeja().Shown());
 
     ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Pump();
@@ -173,8 +173,8 @@ TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {
       {"close box", [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_CLOSE, 0, 0); }},
       {"Alt+F4", [](TFDaruzar& f) { ::SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"Salir",
-       [](TFDaruzar& f) {
-         f.Bandeja().Carry(shell::kSalir);
+       [this](TFDaruzar&) {
+         Bandeja().Carry(shell::kSalir);
          Pump();
        }},
       // The session's end: the process may end right after, without its destructors.
@@ -216,20 +216,20 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMark) {
     SCOPED_TRACE(c.active ? "active" : "inactive");
     if (c.active) Click(f.Button1);
     if (c.autostart) shell::Autostart().Enable();
-    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    const ui::UniqueMenu menu = Bandeja().Menu();
     EXPECT_EQ(Describe(menu.get()), c.items);
   }
 }
 
 TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) {
   RunValueScope run;
-  TFDaruzar& f = OpenWithTray();
+  OpenWithTray();
   auto checked = [&] {
-    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    const ui::UniqueMenu menu = Bandeja().Menu();
     return (::GetMenuState(menu.get(), shell::kIniciarConWindows, MF_BYCOMMAND) & MF_CHECKED) != 0;
   };
   EXPECT_FALSE(checked());
-  f.Bandeja().Carry(shell::kIniciarConWindows);
+  Bandeja().Carry(shell::kIniciarConWindows);
   EXPECT_TRUE(checked());
   wchar_t data[1024] = {};
   DWORD bytes = sizeof data;
@@ -247,10 +247,10 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
                               other.c_str(), static_cast<DWORD>((other.size() + 1) * 2)),
             ERROR_SUCCESS);
   EXPECT_FALSE(checked());
-  f.Bandeja().Carry(shell::kIniciarConWindows);
+  Bandeja().Carry(shell::kIniciarConWindows);
   EXPECT_TRUE(checked());
 
-  f.Bandeja().Carry(shell::kIniciarConWindows);
+  Bandeja().Carry(shell::kIniciarConWindows);
   EXPECT_FALSE(checked());
   bytes = sizeof data;
   EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, names::kRunKey, names::kRunValue, RRF_RT_ANY, nullptr,
@@ -281,22 +281,22 @@ TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
        [](TrayTest&, TFDaruzar& f) { EXPECT_TRUE(::IsWindowVisible(f.Handle())); }},
       {"Enter on the icon", [](TFDaruzar& f) { Event(f, NIN_KEYSELECT); },
        [](TrayTest&, TFDaruzar& f) { EXPECT_TRUE(::IsWindowVisible(f.Handle())); }},
-      {"Abrir", [](TFDaruzar& f) { f.Bandeja().Carry(shell::kAbrir); },
+      {"Abrir", [this](TFDaruzar&) { Bandeja().Carry(shell::kAbrir); },
        [](TrayTest&, TFDaruzar& f) {
          EXPECT_TRUE(::IsWindowVisible(f.Handle()));
          EXPECT_EQ(::GetForegroundWindow(), f.Handle());
        }},
       {"Activar, with the schedule in force",
-       [](TFDaruzar& f) {
+       [this](TFDaruzar& f) {
          f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
-         f.Bandeja().Carry(shell::kActivar);
+         Bandeja().Carry(shell::kActivar);
        },
        [](TrayTest& t, TFDaruzar& f) {
          t.ExpectState(true);
          EXPECT_FALSE(f.Estado().Programa().habilitado) << "taken out of force, as the button";
          EXPECT_FALSE(::IsWindowVisible(f.Handle())) << "the window stays where it is";
        }},
-      {"Horario…", [](TFDaruzar& f) { f.Bandeja().Carry(shell::kHorario); },
+      {"Horario…", [this](TFDaruzar&) { Bandeja().Carry(shell::kHorario); },
        [](TrayTest&, TFDaruzar& f) {
          EXPECT_TRUE(::IsWindowVisible(f.Handle()));
          EXPECT_TRUE(f.MarcoOpciones().Visible());
@@ -320,7 +320,7 @@ TEST_F(TrayTest, DesactivarFromTheMenuIsTheButtons) {
   TFDaruzar& f = OpenWithTray();
   Click(f.Button1);
   f.Estado().Habilitar(0.0, 0.999);
-  f.Bandeja().Carry(shell::kDesactivar);
+  Bandeja().Carry(shell::kDesactivar);
   ExpectState(false);
   EXPECT_FALSE(f.Estado().Programa().habilitado);
 }

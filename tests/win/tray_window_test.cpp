@@ -61,7 +61,7 @@ TEST_F(TrayTest, WithoutAnIconMinimisingWorksAsAlways) {
   log_->refuseAdd = true;
   TFDaruzar& f = OpenWithTray();
   HWND hwnd = f.Handle();
-  EXPECT_FALSE(f.Bandeja().Shown());
+  EXPECT_FALSE(Bandeja().Shown());
   EXPECT_FALSE(InShell(IconOwner(f)));
   Minimise(f);
   EXPECT_TRUE(::IsIconic(hwnd));
@@ -89,7 +89,7 @@ TEST_F(TrayTest, ARecreatedTaskbarGetsTheIconBackInTheCurrentState) {
   ASSERT_FALSE(InShell(hwnd));
   ::SendMessageW(hwnd, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   EXPECT_TRUE(InShell(hwnd));
-  EXPECT_TRUE(f.Bandeja().Shown());
+  EXPECT_TRUE(Bandeja().Shown());
   const auto adds = log_->Of(NIM_ADD);
   ASSERT_EQ(adds.size(), 2u);
   EXPECT_EQ(adds[1].tip, L"Tizmo Vorneo\nTizmo activo");
@@ -172,7 +172,7 @@ TEST_F(TrayTest, AyudaShowsTheWindowAndTheHelpOverIt) {
   ASSERT_NE(::SetTimer(nullptr, 0, 50, &CloseHelp), 0u);
   {
     tizmo_test::ModalGuard guard(help, "the help window stayed up");
-    f.Bandeja().Carry(shell::kAyuda);  // returns when the help window has gone
+    Bandeja().Carry(shell::kAyuda);  // returns when the help window has gone
   }
   g_help = nullptr;
   FDaruzar = nullptr;
@@ -239,6 +239,7 @@ TEST_F(TrayTest, ACloseRequestWhileTheMenuIsUpEndsTheProgramQuietly) {
 // While the help window is up, modally, the icon's menu.
 struct UnderModal {
   TFDaruzar* form = nullptr;
+  shell::Tray* tray = nullptr;
   HWND help = nullptr;
   struct Seen {
     UINT command;
@@ -297,15 +298,15 @@ void CALLBACK UseTheMenuUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
   if (!u.help) return;
   for (UINT command : {shell::kAbrir, shell::kHorario, shell::kAyuda}) {
     const UINT_PTR guard = ::SetTimer(nullptr, 0, 100, &CloseASecondHelp);
-    u.form->Bandeja().Carry(command);
+    u.tray->Carry(command);
     ::KillTimer(nullptr, guard);
     tizmo_test::Pump();
     u.seen.push_back(
         {command, ShownHelpWindows(), PickerShown(u.form->Handle()), ::GetForegroundWindow()});
   }
-  u.form->Bandeja().Carry(shell::kActivar);
+  u.tray->Carry(shell::kActivar);
   u.activeAfterActivar = u.form->Estado().Activo();
-  u.form->Bandeja().Carry(shell::kDesactivar);
+  u.tray->Carry(shell::kDesactivar);
   ::PostMessageW(u.help, WM_CLOSE, 0, 0);
 }
 
@@ -314,6 +315,7 @@ TEST_F(TrayTest, WhileAModalWindowIsUpTheMenuBringsItForwardAndOpensNothingNew) 
   FDaruzar = &f;
   UnderModal u;
   u.form = &f;
+  u.tray = &Bandeja();
   g_underModal = &u;
   ASSERT_NE(::SetTimer(nullptr, 0, 50, &UseTheMenuUnderHelp), 0u);
   {

@@ -99,8 +99,8 @@ TEST_F(MainWindowTest, AnEndNoticeHandledWhileTheWorkerStallsAfterPostingItShows
 
   MSG msg{};
   const auto until = std::chrono::steady_clock::now() + 10s;
-  while (!::PeekMessageW(&msg, f.Handle(), ids::kWorkerEndedMessage, ids::kWorkerEndedMessage,
-                         PM_REMOVE)) {
+  while (!::PeekMessageW(&msg, mailbox_.Handle(), ids::kWorkerEndedMessage,
+                         ids::kWorkerEndedMessage, PM_REMOVE)) {
     ASSERT_LT(std::chrono::steady_clock::now(), until) << "no end notice was posted";
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
   }

@@ -1,0 +1,78 @@
+#include "app/program.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/win32_platform.h"
+#include "engine/worker.h"
+#include "forms/Unit1.h"
+#include "ui/application.h"
+#include "ui/clock.h"
+#include "ui/message_box.h"
+
+namespace tizmo {
+
+engine::KeepAwake::WorkerFactory RealWorkers(HWND mailbox) {
+  return [mailbox](std::atomic<bool>& running) {
+    return std::make_unique<engine::Worker>(running,
+                                            std::make_shared<engine::Win32Platform>(mailbox));
+  };
+}
+
+Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
+    : guardado_(std::move(parts.schedule)),
+      estado_(
+          std::move(parts.workers),
+          [this] {
+            ui::ShowMessageBox(ventana_ ? ventana_->Handle() : nullptr, L"Error al crear el thread",
+                               L"Error", MB_ICONERROR);
+          },
+          ui::Time()) {
+  // The panel's pickers, whenever it is made, show the schedule an earlier run left.
+  if (const std::optional<engine::Horario> guardado = guardado_.Load()) {
+    estado_.Restaurar(*guardado);
+  }
+  ventana_ = std::make_unique<TFDaruzar>(&app, estado_);
+  estado_.CrearHilo();
+  guardar_ = estado_.ObserveSchedule([this] { GuardarHorario(); });
+  buzon_ = mailbox.Listen([this](const engine::WorkerNotice& notice) { Oir(notice); });
+  TFDaruzar& ventana = *ventana_;
+  bandeja_ = std::make_unique<shell::Tray>(
+      ventana, estado_,
+      shell::TrayActions{.schedule = [&ventana] { ventana.MostrarHorario(); },
+                         .help = [&ventana] { ventana.Image4Click(ventana); }},
+      std::move(parts.notify));
+  ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
+  // A schedule in force acts now, not a second later at the timer's first tick.
+  estado_.ComprobarHorario(ui::Time());
+}
+
+// The icon and its window go before the main window, and the worker (with the state) last.
+Program::~Program() = default;
+
+void Program::Oir(const engine::WorkerNotice& notice) {
+  // Once the main window has closed the program is ending: what a worker still says is for nobody.
+  if (!ventana_->Handle()) return;
+  switch (notice.kind) {
+    case engine::WorkerNotice::Kind::EyeLights:
+      ventana_->CambiarLuces(notice.lights);
+      break;
+    case engine::WorkerNotice::Kind::Ended:
+      estado_.FinHilo();
+      break;
+  }
+}
+
+void Program::GuardarHorario() {
+  // The times chosen rather than the bounds: "Deshabilitar" sets the bounds to 0 while the pickers
+  // keep showing the times the user chose, and the next start shows those again.
+  if (guardado_.Save(estado_.Elegido()) == ERROR_SUCCESS || errorAlGuardarInformado_) return;
+  // Set before the box: its message loop runs the buttons, whose changes fail the same way.
+  errorAlGuardarInformado_ = true;
+  ui::ShowMessageBox(ventana_->Handle(),
+                     L"No se pudo guardar el horario. Seguirá funcionando mientras el programa "
+                     L"esté abierto, pero no se recordará la próxima vez.",
+                     L"Error", MB_ICONERROR);
+}
+
+}  // namespace tizmo

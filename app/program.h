@@ -1,0 +1,65 @@
+// The composition root: the program's parts, made here and nowhere else, and wired together. The
+// keep-awake state (with the factory of its worker), the remembered schedule, the main window and
+// the notification-area icon; the windows show the state and hand the user's intents to it, and
+// make nothing real themselves. The entry makes one with the real parts; the window tests make one
+// with their own in place of the real ones, the same way.
+#pragma once
+
+#include <memory>
+
+#include "app/worker_mailbox.h"
+#include "engine/keep_awake.h"
+#include "engine/observers.h"
+#include "settings/registry_schedule.h"
+#include "shell/notify_icon.h"
+#include "shell/tray.h"
+
+class TFDaruzar;
+
+namespace ui {
+class Application;
+}
+
+namespace tizmo {
+
+// The real worker: its own thread, keybd_event, its messages to `mailbox`.
+engine::KeepAwake::WorkerFactory RealWorkers(HWND mailbox);
+
+class Program {
+ public:
+  // What is real in the program and stands in for it in the tests.
+  struct Parts {
+    engine::KeepAwake::WorkerFactory workers;
+    settings::RegistrySchedule schedule;
+    shell::Notifier notify;
+  };
+
+  // Makes the parts, the main window hidden: the schedule an earlier run left, the worker frozen,
+  // the icon asked for once the window has been painted, and a schedule in force acting at once.
+  // The worker's messages come to `mailbox`, which must outlive this. Throws what the windows
+  // throw when they cannot be made.
+  Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  TFDaruzar& Ventana() noexcept { return *ventana_; }
+  shell::Tray& Bandeja() noexcept { return *bandeja_; }
+  engine::KeepAwake& Estado() noexcept { return estado_; }
+
+ private:
+  // Writes the schedule for the next start; a failure is reported once per run.
+  void GuardarHorario();
+  // What the worker's messages say.
+  void Oir(const engine::WorkerNotice& notice);
+
+  settings::RegistrySchedule guardado_;
+  bool errorAlGuardarInformado_ = false;
+  engine::KeepAwake estado_;
+  std::unique_ptr<TFDaruzar> ventana_;
+  std::unique_ptr<shell::Tray> bandeja_;
+  engine::Subscription guardar_;
+  engine::Subscription buzon_;
+};
+
+}  // namespace tizmo
