@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/handle.h"
 #include "base/names.h"
-#include "ui/handle.h"
 
 namespace settings {
 namespace {
@@ -33,7 +33,7 @@ RegistryPlace ProgramPlace() {
 }
 
 StoredSchedule RegistrySchedule::Read() const {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   if (::RegOpenKeyExW(place_.root, place_.path.c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
       ERROR_SUCCESS) {
     key.release();  // a failed open leaves no handle to close
@@ -45,7 +45,7 @@ StoredSchedule RegistrySchedule::Read() const {
 }
 
 LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   LONG status =
       ::RegCreateKeyExW(place_.root, place_.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, key.put(), nullptr);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/handle.h"
 #include "ui/error.h"
-#include "ui/handle.h"
 
 namespace shell {
 namespace {
@@ -86,7 +86,7 @@ Autostart::Autostart(std::wstring exe, std::wstring key)
     : exe_(std::move(exe)), key_(std::move(key)) {}
 
 bool Autostart::Enabled() const {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_QUERY_VALUE, key.put());
   if (status == ERROR_FILE_NOT_FOUND) return false;
   if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
@@ -111,7 +111,7 @@ bool Autostart::Enabled() const {
 }
 
 void Autostart::Enable() const {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                                      nullptr, key.put(), nullptr);
   if (status != ERROR_SUCCESS) Fail("RegCreateKeyExW", status);
@@ -123,7 +123,7 @@ void Autostart::Enable() const {
 }
 
 void Autostart::Disable() const {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, key.put());
   if (status == ERROR_FILE_NOT_FOUND) return;
   if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);

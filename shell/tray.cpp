@@ -45,12 +45,12 @@ bool Tray::Add() {
   return Shown() || AddIcon();
 }
 
-ui::UniqueIcon Tray::Picture(bool active) const {
+base::UniqueIcon Tray::Picture(bool active) const {
   // The notification area shows small icons at the system's DPI; the file has one drawn for each.
   const UINT dpi = ui::SystemDpi();
   const int cx = ui::SystemMetricForDpi(SM_CXSMICON, dpi);
   const int cy = ui::SystemMetricForDpi(SM_CYSMICON, dpi);
-  ui::UniqueIcon icon(static_cast<HICON>(
+  base::UniqueIcon icon(static_cast<HICON>(
       ::LoadImageW(::GetModuleHandleW(nullptr), active ? L"BANDEJA_ACTIVO" : L"BANDEJA_INACTIVO",
                    IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
   if (!icon) ui::ThrowLastError("LoadImageW(BANDEJA)");
@@ -68,7 +68,7 @@ void Tray::ShowState() {
   // it shows.
   if (state_.Activo() == shownActive_) return;
   shownActive_ = state_.Activo();
-  ui::UniqueIcon next = Picture(shownActive_);
+  base::UniqueIcon next = Picture(shownActive_);
   icon_.Update(next.get(), Tip(shownActive_));
   picture_ = std::move(next);
 }
@@ -128,8 +128,8 @@ void Tray::Open() {
   ::SetForegroundWindow(hwnd);
 }
 
-ui::UniqueMenu Tray::Menu() const {
-  ui::UniqueMenu menu(ui::Check(::CreatePopupMenu(), "CreatePopupMenu"));
+base::UniqueMenu Tray::Menu() const {
+  base::UniqueMenu menu(ui::Check(::CreatePopupMenu(), "CreatePopupMenu"));
   HMENU m = menu.get();
   bool autostart = false;
   try {
@@ -156,7 +156,7 @@ ui::UniqueMenu Tray::Menu() const {
 }
 
 void Tray::ShowMenu(POINT at) {
-  ui::UniqueMenu menu = Menu();
+  base::UniqueMenu menu = Menu();
   HWND hwnd = window_.Handle();
   // The notification area's convention: the menu's owner in front, or the menu would not close
   // when the user clicks elsewhere; and a message after it, so that it closes at the first click.

@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
+#include "base/handle.h"
 #include "engine/keep_awake.h"
 #include "shell/autostart.h"
 #include "shell/notify_icon.h"
 #include "ui/form.h"
-#include "ui/handle.h"
 
 namespace shell {
 
@@ -57,7 +57,7 @@ class Tray {
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
   // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Salir".
-  ui::UniqueMenu Menu() const;
+  base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
   void Carry(UINT command);
@@ -68,7 +68,7 @@ class Tray {
  private:
   void ShowState();
   bool AddIcon();
-  ui::UniqueIcon Picture(bool active) const;
+  base::UniqueIcon Picture(bool active) const;
   void ToggleAutostart();
 
   ui::Form& window_;
@@ -77,7 +77,7 @@ class Tray {
   Autostart autostart_;
   UINT taskbarCreated_;
   NotifyIcon icon_;
-  ui::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
+  base::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
   bool shownActive_ = false;
 };
 

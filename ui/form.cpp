@@ -157,15 +157,15 @@ void Form::SetIcons() {
   if (!::FindResourceW(instance, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */)) return;
   const UINT dpi = Dpi();
   auto load = [&](int cx, int cy) {
-    return UniqueIcon(
+    return base::UniqueIcon(
         static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, cx, cy, 0)));
   };
-  if (UniqueIcon big =
+  if (base::UniqueIcon big =
           load(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     bigIcon_ = std::move(big);  // the one it replaces is destroyed only now, unused
   }
-  if (UniqueIcon small =
+  if (base::UniqueIcon small =
           load(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     smallIcon_ = std::move(small);

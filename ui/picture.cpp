@@ -43,7 +43,7 @@ pictures::Pixels LoadPng(const wchar_t* name) {
 }
 
 pictures::Pixels LoadBmp(const wchar_t* name) {
-  UniqueBitmap bmp(static_cast<HBITMAP>(Check(
+  base::UniqueBitmap bmp(static_cast<HBITMAP>(Check(
       ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
       "LoadImageW(BITMAP)")));
   BITMAP info{};
@@ -60,7 +60,7 @@ pictures::Pixels LoadBmp(const wchar_t* name) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  WindowDc screen(nullptr);
+  base::WindowDc screen(nullptr);
   if (::GetDIBits(screen.get(), bmp.get(), 0, static_cast<UINT>(px.height), px.bgra.data(), &bi,
                   DIB_RGB_COLORS) != px.height) {
     ThrowLastError("GetDIBits");

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "base/handle.h"
 #include "pictures/pixels.h"
-#include "ui/handle.h"
 
 namespace ui {
 
@@ -38,8 +38,8 @@ class ScaledBitmap {
  private:
   int width_;
   int height_;
-  UniqueBitmap dib_;
-  UniqueMemoryDc dc_;  // after dib_: deleted first, which lets go of the bitmap
+  base::UniqueBitmap dib_;
+  base::UniqueMemoryDc dc_;  // after dib_: deleted first, which lets go of the bitmap
 };
 
 class Picture {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/handle.h"
 #include "pictures/png.h"
 #include "tests/pictures/crc32.h"
 #include "tests/support/com.h"
 #include "ui/error.h"
-#include "ui/handle.h"
 #include "ui/picture.h"
 
 namespace {
@@ -89,8 +89,8 @@ std::vector<std::uint32_t> Drawn(const ui::ScaledBitmap& scaled) {
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  base::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  base::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   if (!dib || !dc) return {};
   HGDIOBJ old = ::SelectObject(dc.get(), dib.get());
   scaled.Draw(dc.get(), 0, 0);
@@ -250,15 +250,16 @@ TEST(ProgramIconTest, HoldsFourImagesAndTheLargeOneKeepsItsTransparency) {
   }
 
   // Drawn at 256 x 256 on blue: the corners stay blue, the face is not.
-  ui::UniqueIcon icon(static_cast<HICON>(::LoadImageW(self, L"MAINICON", IMAGE_ICON, 256, 256, 0)));
+  base::UniqueIcon icon(
+      static_cast<HICON>(::LoadImageW(self, L"MAINICON", IMAGE_ICON, 256, 256, 0)));
   ASSERT_TRUE(icon);
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof bi.bmiHeader, 256, -256, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  base::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   ASSERT_TRUE(dib);
-  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-  ui::SelectGuard select(dc.get(), dib.get());
+  base::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  base::SelectGuard select(dc.get(), dib.get());
   const std::uint32_t blue = Bgra(200, 80, 20, 0);
   std::fill_n(static_cast<std::uint32_t*>(bits), 256 * 256, blue);
   EXPECT_TRUE(::DrawIconEx(dc.get(), 0, 0, icon.get(), 256, 256, 0, nullptr, DI_NORMAL));

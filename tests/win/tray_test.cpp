@@ -170,7 +170,7 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMark) {
     SCOPED_TRACE(c.active ? "active" : "inactive");
     if (c.active) Click(f.Button1);
     if (c.autostart) shell::Autostart().Enable();
-    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    const base::UniqueMenu menu = f.Bandeja().Menu();
     EXPECT_EQ(Describe(menu.get()), c.items);
   }
 }
@@ -179,7 +179,7 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
   RunValueScope run;
   TFDaruzar& f = OpenWithTray();
   auto checked = [&] {
-    const ui::UniqueMenu menu = f.Bandeja().Menu();
+    const base::UniqueMenu menu = f.Bandeja().Menu();
     return (::GetMenuState(menu.get(), shell::kIniciarConWindows, MF_BYCOMMAND) & MF_CHECKED) != 0;
   };
   EXPECT_FALSE(checked());
