@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/error.h"
 #include "base/handle.h"
-#include "ui/error.h"
 
 namespace shell {
 namespace {
@@ -15,7 +15,7 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 }
 
 [[noreturn]] void Fail(const char* what, LSTATUS status) {
-  throw ui::Error(what, static_cast<unsigned long>(status));
+  throw base::Error(what, static_cast<unsigned long>(status));
 }
 
 constexpr std::wstring_view kBlanks = L" \t";
@@ -52,12 +52,12 @@ std::wstring ModulePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) ui::ThrowLastError("GetModuleFileNameW");
+    if (n == 0) base::ThrowLastError("GetModuleFileNameW");
     if (n < path.size()) {
       path.resize(n);
       return path;
     }
-    if (path.size() >= 32768) ui::ThrowLastError("GetModuleFileNameW");
+    if (path.size() >= 32768) base::ThrowLastError("GetModuleFileNameW");
     path.resize(path.size() * 2);
   }
 }

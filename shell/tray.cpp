@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/error.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 #include "ui/message_box.h"
 
 namespace shell {
@@ -21,7 +21,7 @@ std::wstring Tip(bool active) {
 }
 
 void Append(HMENU menu, UINT flags, UINT id, const wchar_t* text) {
-  ui::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
+  base::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       actions_(std::move(actions)),
       autostart_(std::move(autostart)),
       taskbarCreated_(
-          ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
+          base::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
       icon_(window.Handle(), kIconId, kTrayMessage, std::move(notify)) {
   state_.Observe([this] { ShowState(); });
   // A timer's message comes only once no window of the thread waits to be painted: the window
@@ -53,7 +53,7 @@ base::UniqueIcon Tray::Picture(bool active) const {
   base::UniqueIcon icon(static_cast<HICON>(
       ::LoadImageW(::GetModuleHandleW(nullptr), active ? L"BANDEJA_ACTIVO" : L"BANDEJA_INACTIVO",
                    IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
-  if (!icon) ui::ThrowLastError("LoadImageW(BANDEJA)");
+  if (!icon) base::ThrowLastError("LoadImageW(BANDEJA)");
   return icon;
 }
 
@@ -129,12 +129,12 @@ void Tray::Open() {
 }
 
 base::UniqueMenu Tray::Menu() const {
-  base::UniqueMenu menu(ui::Check(::CreatePopupMenu(), "CreatePopupMenu"));
+  base::UniqueMenu menu(base::Check(::CreatePopupMenu(), "CreatePopupMenu"));
   HMENU m = menu.get();
   bool autostart = false;
   try {
     autostart = autostart_.Enabled();
-  } catch (const ui::Error&) {
+  } catch (const base::Error&) {
     // A Run key that cannot be read shows the mark off; choosing the item writes it again.
   }
   Append(m, MF_STRING, kAbrir, L"&Abrir");
@@ -151,7 +151,7 @@ base::UniqueMenu Tray::Menu() const {
          L"&Iniciar con Windows");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING, kSalir, L"&Salir");
-  ui::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
+  base::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
   return menu;
 }
 
@@ -166,7 +166,7 @@ void Tray::ShowMenu(POINT at) {
   flags |= ::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
   const UINT command =
       static_cast<UINT>(::TrackPopupMenuEx(menu.get(), flags, at.x, at.y, hwnd, nullptr));
-  ui::Check(::PostMessageW(hwnd, WM_NULL, 0, 0), "PostMessageW(WM_NULL)");
+  base::Check(::PostMessageW(hwnd, WM_NULL, 0, 0), "PostMessageW(WM_NULL)");
   menu.reset();
   if (command == 0) {
     icon_.GiveFocusBack();
@@ -199,7 +199,7 @@ void Tray::Carry(UINT command) {
       break;
     case kSalir:
       // As the close box: the window's own close runs, in its own message.
-      ui::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+      base::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
       break;
     default:
       break;
@@ -213,10 +213,10 @@ void Tray::ToggleAutostart() {
     } else {
       autostart_.Enable();
     }
-  } catch (const ui::Error& e) {
+  } catch (const base::Error& e) {
     ui::ShowMessageBox(window_.Visible() ? window_.Handle() : nullptr,
                        L"No se pudo cambiar el inicio con Windows (error " +
-                           ui::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
+                           base::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
                        L"Error", MB_OK | MB_ICONERROR);
   }
 }

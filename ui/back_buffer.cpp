@@ -10,7 +10,7 @@ base::UniqueBitmap CreateDib(int width, int height, void** bits) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  return base::UniqueBitmap(Check(
+  return base::UniqueBitmap(base::Check(
       ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0), "CreateDIBSection"));
 }
 

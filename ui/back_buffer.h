@@ -5,14 +5,14 @@
 
 #include <windows.h>
 
+#include "base/error.h"
 #include "base/handle.h"
-#include "ui/error.h"
 
 namespace ui {
 
 // A 32-bit top-down DIB section of width × height; `bits` receives its pixels. Unlike a bitmap
 // compatible with a window's DC, making one needs nothing from the display driver, which on some
-// systems is a round trip to the display server. Throws ui::Error.
+// systems is a round trip to the display server. Throws base::Error.
 base::UniqueBitmap CreateDib(int width, int height, void** bits);
 
 // The memory DC that back buffers are drawn through, made on first use and kept: making a DC asks
@@ -36,12 +36,13 @@ class BufferDc {
  public:
   BufferDc(KeptDc& kept, HDC target) {
     if (!kept.inUse_) {
-      if (!kept.dc_) kept.dc_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      if (!kept.dc_)
+        kept.dc_.reset(base::Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
       dc_ = kept.dc_.get();
       kept.inUse_ = true;
       kept_ = &kept;
     } else {
-      own_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      own_.reset(base::Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
       dc_ = own_.get();
     }
     saved_ = ::SaveDC(dc_);

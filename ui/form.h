@@ -43,7 +43,7 @@ class Form : public Container {
  public:
   // Makes the window (hidden) as `desc` says; the derived class's members, its controls, get their
   // windows as they are constructed. The description is copied. `owner` is the application or a
-  // component it owns; throws ui::Error without one.
+  // component it owns; throws base::Error without one.
   Form(Component* owner, const FormDesc& desc);
   ~Form() override;
 

@@ -79,12 +79,12 @@ HWND Container::CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, c
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = className;
-    Check(::RegisterClassExW(&wc), "RegisterClassExW");
+    base::Check(::RegisterClassExW(&wc), "RegisterClassExW");
   }
-  return Check(::CreateWindowExW(exStyle, className, text, style, pixels.left, pixels.top,
-                                 pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-                                 nullptr, instance, this),
-               "CreateWindowExW");
+  return base::Check(::CreateWindowExW(exStyle, className, text, style, pixels.left, pixels.top,
+                                       pixels.right - pixels.left, pixels.bottom - pixels.top,
+                                       parent, nullptr, instance, this),
+                     "CreateWindowExW");
 }
 
 LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

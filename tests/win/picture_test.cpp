@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/handle.h"
 #include "pictures/png.h"
 #include "tests/pictures/crc32.h"
 #include "tests/support/com.h"
-#include "ui/error.h"
 #include "ui/picture.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
     const std::vector<std::uint32_t>& bgra = picture->Source().bgra;
     ASSERT_EQ(bgra.size(), static_cast<size_t>(c.size) * c.size);
     EXPECT_EQ(tizmo_test::Crc32(bgra.data(), bgra.size() * sizeof bgra[0]), c.crc)
-        << ui::Narrow(c.source.resource);
+        << base::Narrow(c.source.resource);
     bool allOpaque = true, someClear = false;
     for (std::uint32_t p : picture->Source().bgra) {
       allOpaque = allOpaque && Channel(p, 3) == 255;
@@ -69,12 +69,12 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
     EXPECT_EQ(pictures.Load(c.source), picture);  // decoded once
   }
   // The module's errors come out as the layer's one error type.
-  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
+  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), base::Error);
   EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
   try {
     pictures.Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
     ADD_FAILURE() << "a resource that is no PNG file loaded";
-  } catch (const ui::Error& e) {
+  } catch (const base::Error& e) {
     EXPECT_NE(std::string(e.what()).find("NOT_A_PNG"), std::string::npos) << e.what();
   }
 }
@@ -196,7 +196,7 @@ TEST(DecodePngTest, GivesWicsPixelsForTheProgramsPictures) {
         if (differing++ == 0) first = i / 4;
       }
     }
-    EXPECT_EQ(differing, 0u) << ui::Narrow(name) << ": first at pixel " << first;
+    EXPECT_EQ(differing, 0u) << base::Narrow(name) << ": first at pixel " << first;
   }
 }
 
