@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/system_dlls.h"
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
@@ -125,7 +126,7 @@ void CheckSizes(StepRecorder& steps, const std::vector<Resampled>& made, UINT dp
 }
 
 void StartUp(StepRecorder& steps) {
-  ui::LoadSystemDllsFromSystem32Only();
+  base::LoadSystemDllsFromSystem32Only();
   steps.Mark("LoadSystemDllsFromSystem32Only");
   ui::Application app;
   app.Initialize();
