@@ -8,17 +8,17 @@
 #include "app/program.h"
 #include "app/worker_mailbox.h"
 #include "base/names.h"
+#include "base/system_dlls.h"
 #include "forms/Unit1.h"
 #include "settings/registry_schedule.h"
 #include "shell/autostart.h"
 #include "shell/notify_icon.h"
 #include "ui/application.h"
-#include "ui/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything can load a DLL: system DLLs from System32 only, never the program's folder
   // (where the system can; Windows 7 without its update cannot, and the program still runs).
-  ui::LoadSystemDllsFromSystem32Only();
+  base::LoadSystemDllsFromSystem32Only();
   // Owns what the windows share, until the program ends.
   ui::Application app;
   try {

@@ -21,7 +21,7 @@ namespace tizmo {
 
 class WorkerMailbox {
  public:
-  // Throws ui::Error when the window cannot be made.
+  // Throws base::Error when the window cannot be made.
   explicit WorkerMailbox(ui::AppContext& app);
 
   // Where the worker posts.

@@ -1,10 +1,9 @@
 #include "shell/autostart.h"
 
 #include <optional>
-#include <vector>
 
-#include "ui/error.h"
-#include "ui/handle.h"
+#include "base/error.h"
+#include "base/registry.h"
 
 namespace shell {
 namespace {
@@ -15,7 +14,7 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 }
 
 [[noreturn]] void Fail(const char* what, LSTATUS status) {
-  throw ui::Error(what, static_cast<unsigned long>(status));
+  throw base::Error(what, static_cast<unsigned long>(status));
 }
 
 constexpr std::wstring_view kBlanks = L" \t";
@@ -52,12 +51,12 @@ std::wstring ModulePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) ui::ThrowLastError("GetModuleFileNameW");
+    if (n == 0) base::ThrowLastError("GetModuleFileNameW");
     if (n < path.size()) {
       path.resize(n);
       return path;
     }
-    if (path.size() >= 32768) ui::ThrowLastError("GetModuleFileNameW");
+    if (path.size() >= 32768) base::ThrowLastError("GetModuleFileNameW");
     path.resize(path.size() * 2);
   }
 }
@@ -86,48 +85,32 @@ Autostart::Autostart(std::wstring exe, std::wstring key)
     : exe_(std::move(exe)), key_(std::move(key)) {}
 
 bool Autostart::Enabled() const {
-  ui::UniqueRegKey key;
-  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_QUERY_VALUE, key.put());
+  base::RegistryKey key;
+  LSTATUS status = key.Open(HKEY_CURRENT_USER, key_.c_str(), KEY_QUERY_VALUE);
   if (status == ERROR_FILE_NOT_FOUND) return false;
   if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
-  std::vector<wchar_t> data(MAX_PATH + 16);
-  for (;;) {
-    DWORD type = 0;
-    DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    status = ::RegQueryValueExW(key.get(), names::kRunValue, nullptr, &type,
-                                reinterpret_cast<BYTE*>(data.data()), &bytes);
-    if (status == ERROR_FILE_NOT_FOUND) return false;
-    if (status == ERROR_MORE_DATA) {
-      data.resize(bytes / sizeof(wchar_t) + 1);
-      continue;
-    }
-    if (status != ERROR_SUCCESS) Fail("RegQueryValueExW", status);
-    // Registry strings need not end in a null: the length is the byte count's.
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-    std::wstring_view command(data.data(), bytes / sizeof(wchar_t));
-    while (!command.empty() && command.back() == L'\0') command.remove_suffix(1);
-    return StartsProgram(command, exe_);
-  }
+  std::wstring command;
+  status = key.ReadText(names::kRunValue, command);
+  // A value of another type starts nothing.
+  if (status == ERROR_FILE_NOT_FOUND || status == ERROR_UNSUPPORTED_TYPE) return false;
+  if (status != ERROR_SUCCESS) Fail("RegQueryValueExW", status);
+  return StartsProgram(command, exe_);
 }
 
 void Autostart::Enable() const {
-  ui::UniqueRegKey key;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, key.put(), nullptr);
+  base::RegistryKey key;
+  LSTATUS status = key.Create(HKEY_CURRENT_USER, key_.c_str(), KEY_SET_VALUE);
   if (status != ERROR_SUCCESS) Fail("RegCreateKeyExW", status);
-  const std::wstring command = RunCommand(exe_);
-  status = ::RegSetValueExW(key.get(), names::kRunValue, 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(command.c_str()),
-                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  status = key.WriteText(names::kRunValue, RunCommand(exe_));
   if (status != ERROR_SUCCESS) Fail("RegSetValueExW", status);
 }
 
 void Autostart::Disable() const {
-  ui::UniqueRegKey key;
-  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, key.put());
+  base::RegistryKey key;
+  LSTATUS status = key.Open(HKEY_CURRENT_USER, key_.c_str(), KEY_SET_VALUE);
   if (status == ERROR_FILE_NOT_FOUND) return;
   if (status != ERROR_SUCCESS) Fail("RegOpenKeyExW", status);
-  status = ::RegDeleteValueW(key.get(), names::kRunValue);
+  status = key.DeleteValue(names::kRunValue);
   if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) Fail("RegDeleteValueW", status);
 }
 

@@ -31,11 +31,11 @@ class Autostart {
   // The value under HKEY_CURRENT_USER\<key>, naming `exe`.
   explicit Autostart(std::wstring exe = ModulePath(), std::wstring key = names::kRunKey);
 
-  // Whether the value is there and starts this .exe. Throws ui::Error when it cannot be read.
+  // Whether the value is there and starts this .exe. Throws base::Error when it cannot be read.
   bool Enabled() const;
-  // Writes the value. Throws ui::Error.
+  // Writes the value. Throws base::Error.
   void Enable() const;
-  // Removes the value; one that is not there is fine. Throws ui::Error.
+  // Removes the value; one that is not there is fine. Throws base::Error.
   void Disable() const;
 
  private:

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "ui/handle.h"
+#include "base/handle.h"
 
 namespace shell {
 namespace {
@@ -32,7 +32,7 @@ class Shell {
         reinterpret_cast<void (*)()>(::GetProcAddress(dll_.get(), "Shell_NotifyIconW")));
   }
 
-  ui::UniqueModule dll_;
+  base::UniqueModule dll_;
   decltype(&::Shell_NotifyIconW) notify_ = nullptr;
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/error.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 #include "ui/message_box.h"
 
 namespace shell {
@@ -19,7 +19,7 @@ std::wstring Tip(bool active) {
 }
 
 void Append(HMENU menu, UINT flags, UINT id, const wchar_t* text) {
-  ui::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
+  base::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       actions_(std::move(actions)),
       autostart_(std::move(autostart)),
       taskbarCreated_(
-          ui::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
+          base::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
       inbox_(*window.App(), window.Handle(),
              [this](UINT msg, WPARAM wparam, LPARAM lparam) {
                return HandleMessage(msg, wparam, lparam);
@@ -47,15 +47,15 @@ bool Tray::Add() {
   return Shown() || AddIcon();
 }
 
-ui::UniqueIcon Tray::Picture(bool active) const {
+base::UniqueIcon Tray::Picture(bool active) const {
   // The notification area shows small icons at the system's DPI; the file has one drawn for each.
   const UINT dpi = ui::SystemDpi();
   const int cx = ui::SystemMetricForDpi(SM_CXSMICON, dpi);
   const int cy = ui::SystemMetricForDpi(SM_CYSMICON, dpi);
-  ui::UniqueIcon icon(static_cast<HICON>(
+  base::UniqueIcon icon(static_cast<HICON>(
       ::LoadImageW(::GetModuleHandleW(nullptr), active ? L"BANDEJA_ACTIVO" : L"BANDEJA_INACTIVO",
                    IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
-  if (!icon) ui::ThrowLastError("LoadImageW(BANDEJA)");
+  if (!icon) base::ThrowLastError("LoadImageW(BANDEJA)");
   return icon;
 }
 
@@ -70,7 +70,7 @@ void Tray::ShowState() {
   // it shows.
   const bool active = state_.Activo();
   if (active == shownActive_) return;
-  ui::UniqueIcon next = Picture(active);
+  base::UniqueIcon next = Picture(active);
   // Refused, the icon keeps its picture, and the next change tries again.
   if (!icon_.Update(next.get(), Tip(active))) return;
   shownActive_ = active;
@@ -141,13 +141,13 @@ HWND Tray::ModalWindow() const {
   return popup && popup != hwnd && ::IsWindowVisible(popup) ? popup : nullptr;
 }
 
-ui::UniqueMenu Tray::Menu() const {
-  ui::UniqueMenu menu(ui::Check(::CreatePopupMenu(), "CreatePopupMenu"));
+base::UniqueMenu Tray::Menu() const {
+  base::UniqueMenu menu(base::Check(::CreatePopupMenu(), "CreatePopupMenu"));
   HMENU m = menu.get();
   bool autostart = false;
   try {
     autostart = autostart_.Enabled();
-  } catch (const ui::Error&) {
+  } catch (const base::Error&) {
     // A Run key that cannot be read shows the mark off; choosing the item writes it again.
   }
   Append(m, MF_STRING, kAbrir, L"&Abrir");
@@ -164,12 +164,12 @@ ui::UniqueMenu Tray::Menu() const {
          L"&Iniciar con Windows");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING, kSalir, L"&Salir");
-  ui::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
+  base::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
   return menu;
 }
 
 void Tray::ShowMenu(POINT at) {
-  ui::UniqueMenu menu = Menu();
+  base::UniqueMenu menu = Menu();
   HWND hwnd = window_.Handle();
   // The notification area's convention: the menu's owner in front, or the menu would not close
   // when the user clicks elsewhere; and a message after it, so that it closes at the first click.
@@ -217,7 +217,7 @@ void Tray::Carry(UINT command) {
       break;
     case kSalir:
       // As the close box: the window's own close runs, in its own message.
-      ui::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+      base::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
       break;
     default:
       break;
@@ -231,10 +231,10 @@ void Tray::ToggleAutostart() {
     } else {
       autostart_.Enable();
     }
-  } catch (const ui::Error& e) {
+  } catch (const base::Error& e) {
     ui::ShowMessageBox(window_.Visible() ? window_.Handle() : nullptr,
                        L"No se pudo cambiar el inicio con Windows (error " +
-                           ui::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
+                           base::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
                        L"Error", MB_OK | MB_ICONERROR);
   }
 }

@@ -10,12 +10,12 @@
 #include <functional>
 #include <optional>
 
+#include "base/handle.h"
 #include "base/ids.h"
 #include "engine/keep_awake.h"
 #include "shell/autostart.h"
 #include "shell/notify_icon.h"
 #include "ui/form.h"
-#include "ui/handle.h"
 #include "ui/message_window.h"
 
 namespace shell {
@@ -58,7 +58,7 @@ class Tray {
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
   // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Salir".
-  ui::UniqueMenu Menu() const;
+  base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
   void Carry(UINT command);
@@ -75,7 +75,7 @@ class Tray {
   // The modal window over the main window (the help window, a message box), or nullptr.
   HWND ModalWindow() const;
   bool AddIcon();
-  ui::UniqueIcon Picture(bool active) const;
+  base::UniqueIcon Picture(bool active) const;
   void ToggleAutostart();
 
   ui::Form& window_;
@@ -85,7 +85,7 @@ class Tray {
   UINT taskbarCreated_;
   ui::MessageWindow inbox_;
   NotifyIcon icon_;
-  ui::UniqueIcon picture_;    // the one the icon shows; the shell copies it, but keep it alive
+  base::UniqueIcon picture_;    // the one the icon shows; the shell copies it, but keep it alive
   bool shownActive_ = false;  // what the shell shows
   engine::Subscription shown_;
 };

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
+#include "base/error.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 #include "ui/message_box.h"
 
 namespace ui {
@@ -22,7 +22,7 @@ void Application::Initialize() {
   // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask.
   RequestPerMonitorAwareness();
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
-  Check(::InitCommonControlsEx(&icc), "InitCommonControlsEx");
+  base::Check(::InitCommonControlsEx(&icc), "InitCommonControlsEx");
   initialized_ = true;
 }
 
@@ -46,7 +46,7 @@ void Application::FormGone(const Form& form) noexcept {
 }
 
 void Application::ShowException(const std::exception* e) {
-  const std::wstring text = e ? Widen(e->what()) : std::wstring();
+  const std::wstring text = e ? base::Widen(e->what()) : std::wstring();
   Form* main = mainForm_;
   HWND owner = main && main->Visible() ? main->Handle() : nullptr;
   ShowMessageBox(owner, text, title_, MB_OK | MB_ICONERROR);

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-UniqueBitmap CreateDib(int width, int height, void** bits) {
+base::UniqueBitmap CreateDib(int width, int height, void** bits) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = width;
@@ -10,8 +10,8 @@ UniqueBitmap CreateDib(int width, int height, void** bits) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  return UniqueBitmap(Check(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0),
-                            "CreateDIBSection"));
+  return base::UniqueBitmap(base::Check(
+      ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0), "CreateDIBSection"));
 }
 
 }  // namespace ui

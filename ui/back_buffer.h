@@ -5,15 +5,15 @@
 
 #include <windows.h>
 
-#include "ui/error.h"
-#include "ui/handle.h"
+#include "base/error.h"
+#include "base/handle.h"
 
 namespace ui {
 
 // A 32-bit top-down DIB section of width × height; `bits` receives its pixels. Unlike a bitmap
 // compatible with a window's DC, making one needs nothing from the display driver, which on some
-// systems is a round trip to the display server. Throws ui::Error.
-UniqueBitmap CreateDib(int width, int height, void** bits);
+// systems is a round trip to the display server. Throws base::Error.
+base::UniqueBitmap CreateDib(int width, int height, void** bits);
 
 // The memory DC that back buffers are drawn through, made on first use and kept: making a DC asks
 // some display drivers for the screen's layout, a round trip to the display server, and the eye
@@ -26,7 +26,7 @@ class KeptDc {
 
  private:
   friend class BufferDc;
-  UniqueMemoryDc dc_;
+  base::UniqueMemoryDc dc_;
   bool inUse_ = false;
 };
 
@@ -36,12 +36,13 @@ class BufferDc {
  public:
   BufferDc(KeptDc& kept, HDC target) {
     if (!kept.inUse_) {
-      if (!kept.dc_) kept.dc_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      if (!kept.dc_)
+        kept.dc_.reset(base::Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
       dc_ = kept.dc_.get();
       kept.inUse_ = true;
       kept_ = &kept;
     } else {
-      own_.reset(Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
+      own_.reset(base::Check(::CreateCompatibleDC(target), "CreateCompatibleDC"));
       dc_ = own_.get();
     }
     saved_ = ::SaveDC(dc_);
@@ -56,7 +57,7 @@ class BufferDc {
 
  private:
   KeptDc* kept_ = nullptr;  // the kept DC while this one uses it
-  UniqueMemoryDc own_;
+  base::UniqueMemoryDc own_;
   HDC dc_ = nullptr;
   int saved_ = 0;
 };
@@ -66,7 +67,7 @@ class BufferDc {
 // A blink repaints two small squares, not the whole window.
 template <class PaintFn>
 void PaintInvalid(HWND hwnd, KeptDc& kept, PaintFn&& paint) {
-  PaintDc target(hwnd);
+  base::PaintDc target(hwnd);
   RECT client;
   ::GetClientRect(hwnd, &client);
   RECT area;
@@ -75,8 +76,8 @@ void PaintInvalid(HWND hwnd, KeptDc& kept, PaintFn&& paint) {
   const int h = area.bottom - area.top;
   BufferDc mem(kept, target.get());
   void* bits = nullptr;
-  UniqueBitmap buffer = CreateDib(w, h, &bits);
-  SelectGuard select(mem.get(), buffer.get());
+  base::UniqueBitmap buffer = CreateDib(w, h, &bits);
+  base::SelectGuard select(mem.get(), buffer.get());
   // The window's own coordinates, shifted so that the area starts at the buffer's 0,0.
   ::SetViewportOrgEx(mem.get(), -area.left, -area.top, nullptr);
   paint(mem.get(), client);

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "ui/error.h"
+#include "base/error.h"
 
 namespace ui {
 
@@ -14,10 +14,11 @@ Button::Button(Container& parent, const ButtonDesc& desc)
 HWND Button::CreateHandle(HWND parent, const RECT& pixels) {
   DWORD style = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON;
   if (wordWrap_) style |= BS_MULTILINE;
-  return Check(::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(), style, pixels.left, pixels.top,
-                                 pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-                                 nullptr, ::GetModuleHandleW(nullptr), nullptr),
-               "CreateWindowExW(BUTTON)");
+  return base::Check(
+      ::CreateWindowExW(0, WC_BUTTONW, Caption().c_str(), style, pixels.left, pixels.top,
+                        pixels.right - pixels.left, pixels.bottom - pixels.top, parent, nullptr,
+                        ::GetModuleHandleW(nullptr), nullptr),
+      "CreateWindowExW(BUTTON)");
 }
 
 void Button::Command(WORD code) {

@@ -1,9 +1,9 @@
 // Layout values are given at 96 dots per inch and scaled once to the window's DPI.
 //
-// The DPI functions of Windows 10 (and SetDefaultDllDirectories, which Windows 7 has only with an
-// update) are looked up at run time, here and nowhere else: a static import of any of them would
-// make the loader refuse the program on the older systems its manifest names. Where one is
-// missing, the classic call stands in; the manifest has set the awareness already.
+// The DPI functions of Windows 10 are looked up at run time (base/system_function.h): a static
+// import of any of them would make the loader refuse the program on the older systems its manifest
+// names. Where one is missing, the classic call stands in; the manifest has set the awareness
+// already.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +28,5 @@ int SystemMetricForDpi(int index, UINT dpi);
 // SetProcessDpiAwarenessContext(per-monitor v2) where it exists. It fails when the manifest has
 // set the awareness (and always under Wine 8), which is fine. Returns whether it succeeded.
 bool RequestPerMonitorAwareness();
-// SetDefaultDllDirectories(System32 only) where it exists; returns whether it was applied.
-bool LoadSystemDllsFromSystem32Only();
 
 }  // namespace ui

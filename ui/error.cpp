@@ -1,5 +1,8 @@
 #include "ui/error.h"
 
+#include <exception>
+#include <string>
+
 #include "ui/app_context.h"
 #include "ui/message_box.h"
 
@@ -10,35 +13,11 @@ void Report(AppContext* app, const std::exception* e) {
   if (app) {
     app->ShowException(e);
   } else {
-    ShowMessageBox(nullptr, e ? Widen(e->what()) : std::wstring(), L"", MB_OK | MB_ICONERROR);
+    ShowMessageBox(nullptr, e ? base::Widen(e->what()) : std::wstring(), L"", MB_OK | MB_ICONERROR);
   }
 }
 
 }  // namespace
-
-Error::Error(const std::string& what, unsigned long code)
-    : std::runtime_error(code ? what + " (error " + std::to_string(code) + ")" : what),
-      code_(code) {}
-
-void ThrowLastError(const char* what) {
-  throw Error(std::string(what) + " failed", ::GetLastError());
-}
-
-std::wstring Widen(const char* utf8) {
-  if (!utf8 || !*utf8) return {};
-  int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
-
-std::string Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
 
 void ReportCurrentException(AppContext* app) {
   try {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "base/error.h"
 #include "ui/app_context.h"
 #include "ui/button.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 #include "ui/frame.h"
 
 namespace ui {
@@ -52,7 +52,7 @@ Form::Form(Component* owner, const FormDesc& desc)
       OnClose(desc.onClose),
       OnHelp(desc.onHelp),
       desc_(desc) {
-  if (!App()) throw Error("a form must belong to an application", 0);
+  if (!App()) throw base::Error("a form must belong to an application", 0);
   SetOwnFont(&desc_.font);
 
   // The window is made at its final size for the DPI it is most likely to get; if it lands on a
@@ -71,11 +71,11 @@ Form::Form(Component* owner, const FormDesc& desc)
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
   FitClient(dpi);
-  tooltip_ = Check(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-                                     ::GetModuleHandleW(nullptr), nullptr),
-                   "CreateWindowExW(tooltips)");
+  tooltip_ = base::Check(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd,
+                                           nullptr, ::GetModuleHandleW(nullptr), nullptr),
+                         "CreateWindowExW(tooltips)");
   SetIcons();
   Realized();
 }
@@ -113,7 +113,7 @@ SIZE Form::DesignedClientSize() const noexcept {
 
 HWND Form::CreateHandle(HWND, const RECT&) {
   // A form's window is made by its constructor, never by a parent.
-  throw Error("a form cannot be made a child window", 0);
+  throw base::Error("a form cannot be made a child window", 0);
 }
 
 RECT Form::WindowRect(UINT dpi) const {
@@ -157,15 +157,15 @@ void Form::SetIcons() {
   if (!::FindResourceW(instance, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */)) return;
   const UINT dpi = Dpi();
   auto load = [&](int cx, int cy) {
-    return UniqueIcon(
+    return base::UniqueIcon(
         static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, cx, cy, 0)));
   };
-  if (UniqueIcon big =
+  if (base::UniqueIcon big =
           load(SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     bigIcon_ = std::move(big);  // the one it replaces is destroyed only now, unused
   }
-  if (UniqueIcon small =
+  if (base::UniqueIcon small =
           load(SystemMetricForDpi(SM_CXSMICON, dpi), SystemMetricForDpi(SM_CYSMICON, dpi))) {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     smallIcon_ = std::move(small);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/handle.h"
 #include "ui/graphics.h"
-#include "ui/handle.h"
 #include "ui/layout.h"
 #include "ui/window.h"
 
@@ -43,7 +43,7 @@ class Form : public Container {
  public:
   // Makes the window (hidden) as `desc` says; the derived class's members, its controls, get their
   // windows as they are constructed. The description is copied. `owner` is the application or a
-  // component it owns; throws ui::Error without one.
+  // component it owns; throws base::Error without one.
   Form(Component* owner, const FormDesc& desc);
   ~Form() override;
 
@@ -106,8 +106,8 @@ class Form : public Container {
   bool placed_ = false;
   HWND tooltip_ = nullptr;    // owned by the form's window, destroyed with it
   HWND lastFocus_ = nullptr;  // the control that had the focus when the form was deactivated
-  UniqueIcon bigIcon_;
-  UniqueIcon smallIcon_;
+  base::UniqueIcon bigIcon_;
+  base::UniqueIcon smallIcon_;
 };
 
 // What the message loop and modal display share (modal.cpp); the application keeps it.

@@ -1,8 +1,8 @@
 #include "ui/graphics.h"
 
+#include "base/error.h"
+#include "base/handle.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
-#include "ui/handle.h"
 
 namespace ui {
 
@@ -37,7 +37,7 @@ HFONT FontCache::Get(const FontSpec& desc, UINT dpi) {
   lf.lfQuality = static_cast<BYTE>(desc.quality);
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   ::lstrcpynW(lf.lfFaceName, desc.name, LF_FACESIZE);
-  UniqueFont font(Check(::CreateFontIndirectW(&lf), "CreateFontIndirectW"));
+  base::UniqueFont font(base::Check(::CreateFontIndirectW(&lf), "CreateFontIndirectW"));
   HFONT result = font.get();
   fonts_.emplace(std::move(key), std::move(font));
   return result;

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "ui/handle.h"
+#include "base/handle.h"
 
 namespace ui {
 
@@ -51,7 +51,7 @@ class FontCache {
   HFONT Get(const FontSpec& desc, UINT dpi);
 
  private:
-  std::map<std::tuple<std::wstring, int, BYTE, BYTE, UINT>, UniqueFont> fonts_;
+  std::map<std::tuple<std::wstring, int, BYTE, BYTE, UINT>, base::UniqueFont> fonts_;
 };
 
 enum class Cursor {

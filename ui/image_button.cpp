@@ -4,9 +4,9 @@
 
 #include <utility>
 
+#include "base/error.h"
 #include "ui/app_context.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 
 namespace ui {
 
@@ -46,7 +46,7 @@ void ImageButton::Realized() {
   if (!tooltip || !ShowHint() || Hint().empty()) return;
   TTTOOLINFOW ti = ToolInfo();
   if (!::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) {
-    throw Error("TTM_ADDTOOL failed", 0);
+    throw base::Error("TTM_ADDTOOL failed", 0);
   }
 }
 

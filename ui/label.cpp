@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/handle.h"
 #include "ui/app_context.h"
 #include "ui/error.h"
-#include "ui/handle.h"
 
 namespace ui {
 
@@ -39,7 +39,7 @@ RECT Label::Measure(HDC dc, const RECT& at) const {
 void Label::Paint(HDC dc, const RECT& client) {
   ::FillRect(dc, &client, BrushFor(Background()));
   RECT r = client;
-  SelectGuard font(dc, App()->Fonts().Get(Font(), Dpi()));
+  base::SelectGuard font(dc, App()->Fonts().Get(Font(), Dpi()));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   if (autoSize_) {
@@ -53,8 +53,8 @@ void Label::Paint(HDC dc, const RECT& client) {
 RECT Label::Arrange(const RECT& client, SIZE designed, UINT dpi) const {
   RECT r = SelfDrawn::Arrange(client, designed, dpi);
   if (!autoSize_) return r;
-  WindowDc screen(nullptr);
-  SelectGuard font(screen.get(), App()->Fonts().Get(Font(), dpi));
+  base::WindowDc screen(nullptr);
+  base::SelectGuard font(screen.get(), App()->Fonts().Get(Font(), dpi));
   const RECT calc = Measure(screen.get(), r);
   if (!wordWrap_) r.right = std::max(r.right, calc.right);
   r.bottom = std::max(r.bottom, calc.bottom);

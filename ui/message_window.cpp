@@ -32,13 +32,13 @@ void MessageWindow::Create(HWND parent, DWORD style) {
     wc.lpfnWndProc = &MessageWindow::WindowProc;
     wc.hInstance = instance;
     wc.lpszClassName = kMessageWindowClass;
-    Check(::RegisterClassExW(&wc), "RegisterClassExW");
+    base::Check(::RegisterClassExW(&wc), "RegisterClassExW");
   }
   // A tool window never shows on the taskbar or in Alt+Tab, should anything ever show it.
   const DWORD exStyle = parent == HWND_MESSAGE ? 0 : WS_EX_TOOLWINDOW;
-  Check(::CreateWindowExW(exStyle, kMessageWindowClass, L"", style, 0, 0, 0, 0, parent, nullptr,
-                          instance, this),
-        "CreateWindowExW");
+  base::Check(::CreateWindowExW(exStyle, kMessageWindowClass, L"", style, 0, 0, 0, 0, parent,
+                                nullptr, instance, this),
+              "CreateWindowExW");
 }
 
 LRESULT CALLBACK MessageWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

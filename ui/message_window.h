@@ -23,9 +23,9 @@ class MessageWindow {
   // A message the handler leaves (nullopt) goes to DefWindowProc.
   using Handler = std::function<std::optional<LRESULT>(UINT msg, WPARAM wparam, LPARAM lparam)>;
 
-  // A message-only window. Throws ui::Error.
+  // A message-only window. Throws base::Error.
   MessageWindow(AppContext& app, Handler handler);
-  // A hidden top-level window owned by `owner`. Throws ui::Error.
+  // A hidden top-level window owned by `owner`. Throws base::Error.
   MessageWindow(AppContext& app, HWND owner, Handler handler);
   // Destroys the window, unless its owner took it along already.
   ~MessageWindow();

@@ -45,7 +45,8 @@ void CloseWhatWaited(LoopState& loop) {
   const std::vector<HWND> waiting = std::move(loop.closeAfterModal);
   loop.closeAfterModal.clear();
   for (HWND hwnd : waiting) {
-    if (::IsWindow(hwnd)) Check(::PostMessageW(hwnd, WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+    if (::IsWindow(hwnd))
+      base::Check(::PostMessageW(hwnd, WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
   }
 }
 
@@ -67,7 +68,7 @@ bool PumpMessage(AppContext& app, bool wait) {
   MSG msg;
   if (wait) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-    if (got == -1) ThrowLastError("GetMessageW");
+    if (got == -1) base::ThrowLastError("GetMessageW");
     if (!got) return false;
   } else if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     return false;
@@ -136,7 +137,7 @@ void Form::Carry(CloseAction action) {
 
 int Form::ShowModal() {
   HWND hwnd = Handle();
-  if (!hwnd || modal_ || Visible()) throw Error("ShowModal: the form is already shown", 0);
+  if (!hwnd || modal_ || Visible()) throw base::Error("ShowModal: the form is already shown", 0);
   CloseAction action = CloseAction::caHide;
   {
     DisabledOthers disabled(hwnd);

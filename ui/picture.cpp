@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/error.h"
 #include "pictures/png.h"
 #include "pictures/resample.h"
 #include "ui/back_buffer.h"
-#include "ui/error.h"
 #include "ui/graphics.h"
 
 namespace ui {
@@ -19,16 +19,16 @@ auto InLayer(const std::string& what, Step step) -> decltype(step()) {
   try {
     return step();
   } catch (const pictures::Error& e) {
-    throw Error(what + ": " + e.what(), 0);
+    throw base::Error(what + ": " + e.what(), 0);
   }
 }
 
 std::pair<const void*, DWORD> ResourceBytes(const wchar_t* name, const wchar_t* type) {
   HMODULE module = ::GetModuleHandleW(nullptr);
-  HRSRC res = Check(::FindResourceW(module, name, type), "FindResourceW");
-  HGLOBAL data = Check(::LoadResource(module, res), "LoadResource");
-  const void* bytes = Check(::LockResource(data), "LockResource");
-  DWORD size = Check(::SizeofResource(module, res), "SizeofResource");
+  HRSRC res = base::Check(::FindResourceW(module, name, type), "FindResourceW");
+  HGLOBAL data = base::Check(::LoadResource(module, res), "LoadResource");
+  const void* bytes = base::Check(::LockResource(data), "LockResource");
+  DWORD size = base::Check(::SizeofResource(module, res), "SizeofResource");
   return {bytes, size};
 }
 
@@ -36,22 +36,22 @@ std::pair<const void*, DWORD> ResourceBytes(const wchar_t* name, const wchar_t* 
 // process for two small pictures.
 pictures::Pixels LoadPng(const wchar_t* name) {
   auto [bytes, size] = ResourceBytes(name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  return InLayer("picture resource " + Narrow(name), [&, bytes = bytes, size = size] {
+  return InLayer("picture resource " + base::Narrow(name), [&, bytes = bytes, size = size] {
     return pictures::Premultiplied(
         pictures::DecodePng({static_cast<const std::uint8_t*>(bytes), size}));
   });
 }
 
 pictures::Pixels LoadBmp(const wchar_t* name) {
-  UniqueBitmap bmp(static_cast<HBITMAP>(Check(
+  base::UniqueBitmap bmp(static_cast<HBITMAP>(base::Check(
       ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
       "LoadImageW(BITMAP)")));
   BITMAP info{};
-  Check(::GetObjectW(bmp.get(), sizeof info, &info), "GetObjectW");
+  base::Check(::GetObjectW(bmp.get(), sizeof info, &info), "GetObjectW");
   pictures::Pixels px;
   px.width = info.bmWidth;
   px.height = std::abs(info.bmHeight);
-  px.bgra.resize(InLayer("bitmap resource " + Narrow(name),
+  px.bgra.resize(InLayer("bitmap resource " + base::Narrow(name),
                          [&] { return pictures::PixelCount(px.width, px.height); }));
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -60,10 +60,10 @@ pictures::Pixels LoadBmp(const wchar_t* name) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  WindowDc screen(nullptr);
+  base::WindowDc screen(nullptr);
   if (::GetDIBits(screen.get(), bmp.get(), 0, static_cast<UINT>(px.height), px.bgra.data(), &bi,
                   DIB_RGB_COLORS) != px.height) {
-    ThrowLastError("GetDIBits");
+    base::ThrowLastError("GetDIBits");
   }
   pictures::MakeOpaque(px);
   return px;
@@ -77,8 +77,8 @@ ScaledBitmap::ScaledBitmap(const pictures::Pixels& pixels)
   void* bits = nullptr;
   dib_ = CreateDib(width_, height_, &bits);
   std::memcpy(bits, pixels.bgra.data(), pixels.bgra.size() * sizeof(std::uint32_t));
-  dc_.reset(Check(::CreateCompatibleDC(nullptr), "CreateCompatibleDC"));
-  Check(::SelectObject(dc_.get(), dib_.get()), "SelectObject");
+  dc_.reset(base::Check(::CreateCompatibleDC(nullptr), "CreateCompatibleDC"));
+  base::Check(::SelectObject(dc_.get(), dib_.get()), "SelectObject");
 }
 
 void ScaledBitmap::Draw(HDC dc, int x, int y) const {

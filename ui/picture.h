@@ -1,7 +1,7 @@
 // Pictures from the executable's resources: PNG (RCDATA, with alpha) decoded by the pictures
 // module, and 24-bit BMP (BITMAP). Scaled copies are made by the module's filter, once per size,
 // and kept as 32bpp premultiplied DIB sections drawn with AlphaBlend; the decoded pixels are kept
-// only until then. Errors of the module come out as ui::Error.
+// only until then. Errors of the module come out as base::Error.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "base/handle.h"
 #include "pictures/pixels.h"
-#include "ui/handle.h"
 
 namespace ui {
 
@@ -38,8 +38,8 @@ class ScaledBitmap {
  private:
   int width_;
   int height_;
-  UniqueBitmap dib_;
-  UniqueMemoryDc dc_;  // after dib_: deleted first, which lets go of the bitmap
+  base::UniqueBitmap dib_;
+  base::UniqueMemoryDc dc_;  // after dib_: deleted first, which lets go of the bitmap
 };
 
 class Picture {
@@ -78,7 +78,7 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   // The same source gives the same shared picture; nullptr for PictureFormat::None. Throws
-  // ui::Error when the resource is missing or cannot be decoded.
+  // base::Error when the resource is missing or cannot be decoded.
   std::shared_ptr<const Picture> Load(const PictureSource& source);
 
  private:

@@ -15,16 +15,16 @@ SelfDrawn::~SelfDrawn() {
 HWND SelfDrawn::CreateSubclassed(const wchar_t* className, DWORD style, HWND parent,
                                  const RECT& pixels) {
   HWND hwnd =
-      Check(::CreateWindowExW(0, className, Caption().c_str(), style, pixels.left, pixels.top,
-                              pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-                              nullptr, ::GetModuleHandleW(nullptr), nullptr),
-            "CreateWindowExW");
+      base::Check(::CreateWindowExW(0, className, Caption().c_str(), style, pixels.left, pixels.top,
+                                    pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                                    nullptr, ::GetModuleHandleW(nullptr), nullptr),
+                  "CreateWindowExW");
   ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   base_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelfDrawn::WindowProc)));
   if (!base_) {
     ::DestroyWindow(hwnd);
-    throw Error("SetWindowLongPtrW(GWLP_WNDPROC) failed", 0);
+    throw base::Error("SetWindowLongPtrW(GWLP_WNDPROC) failed", 0);
   }
   return hwnd;
 }
@@ -39,7 +39,7 @@ LRESULT CALLBACK SelfDrawn::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
 }
 
 KeptDc& SelfDrawn::PaintDcOf(const SelfDrawn& control) {
-  if (!control.App()) throw Error("a control must belong to an application", 0);
+  if (!control.App()) throw base::Error("a control must belong to an application", 0);
   return control.App()->PaintDc();
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/error.h"
+#include "base/error.h"
 
 namespace ui {
 namespace {
@@ -31,12 +31,12 @@ TimePicker::TimePicker(Container& parent, const TimePickerDesc& desc)
 }
 
 HWND TimePicker::CreateHandle(HWND parent, const RECT& pixels) {
-  HWND hwnd =
-      Check(::CreateWindowExW(0, DATETIMEPICK_CLASSW, L"",
-                              WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | DTS_TIMEFORMAT, pixels.left,
-                              pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
-                              parent, nullptr, ::GetModuleHandleW(nullptr), nullptr),
-            "CreateWindowExW(DATETIMEPICK)");
+  HWND hwnd = base::Check(
+      ::CreateWindowExW(0, DATETIMEPICK_CLASSW, L"",
+                        WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | DTS_TIMEFORMAT, pixels.left,
+                        pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                        nullptr, ::GetModuleHandleW(nullptr), nullptr),
+      "CreateWindowExW(DATETIMEPICK)");
   ::SendMessageW(hwnd, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format_.c_str()));
   SYSTEMTIME st{};
   ::GetLocalTime(&st);

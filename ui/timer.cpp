@@ -1,6 +1,6 @@
 #include "ui/timer.h"
 
-#include "ui/error.h"
+#include "base/error.h"
 
 namespace ui {
 
@@ -31,7 +31,7 @@ void Timer::Start() {
   HWND hwnd = host_ ? host_->Handle() : nullptr;
   if (!enabled_ || interval_ == 0 || !hwnd) return;
   // SetTimer with the same window and id replaces the old timer, so this also re-arms it.
-  Check(::SetTimer(hwnd, id_, interval_, nullptr), "SetTimer");
+  base::Check(::SetTimer(hwnd, id_, interval_, nullptr), "SetTimer");
   armed_ = true;
 }
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/handle.h"
 #include "base/names.h"
 #include "ui/app_context.h"
 #include "ui/back_buffer.h"
 #include "ui/dpi.h"
 #include "ui/error.h"
-#include "ui/handle.h"
 
 namespace ui {
 namespace {
@@ -79,12 +79,12 @@ HWND Container::CreateContainerWindow(DWORD exStyle, DWORD style, HWND parent, c
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = className;
-    Check(::RegisterClassExW(&wc), "RegisterClassExW");
+    base::Check(::RegisterClassExW(&wc), "RegisterClassExW");
   }
-  return Check(::CreateWindowExW(exStyle, className, text, style, pixels.left, pixels.top,
-                                 pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
-                                 nullptr, instance, this),
-               "CreateWindowExW");
+  return base::Check(::CreateWindowExW(exStyle, className, text, style, pixels.left, pixels.top,
+                                       pixels.right - pixels.left, pixels.bottom - pixels.top,
+                                       parent, nullptr, instance, this),
+                     "CreateWindowExW");
 }
 
 LRESULT CALLBACK Container::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -164,7 +164,7 @@ void Container::Paint(HDC dc, const RECT& client) {
   RECT inner = client;
   if (bevel_ != Bevel::None) ::DrawEdge(dc, &inner, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   if (PaintsCaption() && !Caption().empty()) {
-    SelectGuard font(dc, App()->Fonts().Get(Font(), dpi_));
+    base::SelectGuard font(dc, App()->Fonts().Get(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;

@@ -14,7 +14,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,9 +41,10 @@ long long SwitchesFromStatus(const std::string& text) {
 // Wine reaches the Linux file system through this prefix whatever its drive letters are.
 const std::wstring kProc = L"\\\\?\\unix\\proc\\";
 
-ui::UniqueFile OpenForReading(const std::wstring& path) {
-  return ui::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+tizmo_test::UniqueFile OpenForReading(const std::wstring& path) {
+  return tizmo_test::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
 }
 
 // A /proc file from its start (they report a size of 0, so read until nothing comes). Reading at an
@@ -66,7 +67,7 @@ std::string ReadFromStart(HANDLE file) {
 std::vector<std::wstring> NumericEntries(const std::wstring& folder) {
   std::vector<std::wstring> ids;
   WIN32_FIND_DATAW entry;
-  const ui::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  const tizmo_test::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
   if (!find) {
     return ids;
   }
@@ -109,7 +110,7 @@ std::wstring FindThisThreadInProc() {
   for (const std::wstring& pid : NumericEntries(kProc)) {
     const std::wstring tasks = kProc + pid + L"\\task\\";
     for (const std::wstring& tid : NumericEntries(tasks)) {
-      const ui::UniqueFile comm = OpenForReading(tasks + tid + L"\\comm");
+      const tizmo_test::UniqueFile comm = OpenForReading(tasks + tid + L"\\comm");
       if (!comm) {
         continue;
       }
@@ -130,7 +131,7 @@ std::wstring FindThisThreadInProc() {
 
 class ProcAccount final : public ThreadAccount {
  public:
-  ProcAccount(ui::UniqueFile schedstat, ui::UniqueFile status, std::wstring folder)
+  ProcAccount(tizmo_test::UniqueFile schedstat, tizmo_test::UniqueFile status, std::wstring folder)
       : schedstat_(std::move(schedstat)), status_(std::move(status)), folder_(std::move(folder)) {}
 
   ThreadUsage Read() override {
@@ -147,8 +148,8 @@ class ProcAccount final : public ThreadAccount {
   }
 
  private:
-  ui::UniqueFile schedstat_;
-  ui::UniqueFile status_;
+  tizmo_test::UniqueFile schedstat_;
+  tizmo_test::UniqueFile status_;
   std::wstring folder_;
 };
 
@@ -175,8 +176,8 @@ class SystemTimesAccount final : public ThreadAccount {
 std::unique_ptr<ThreadAccount> ThreadAccount::OfThisThread() {
   const std::wstring folder = FindThisThreadInProc();
   if (!folder.empty()) {
-    ui::UniqueFile schedstat = OpenForReading(folder + L"schedstat");
-    ui::UniqueFile status = OpenForReading(folder + L"status");
+    tizmo_test::UniqueFile schedstat = OpenForReading(folder + L"schedstat");
+    tizmo_test::UniqueFile status = OpenForReading(folder + L"status");
     if (schedstat && status) {
       return std::make_unique<ProcAccount>(std::move(schedstat), std::move(status), folder);
     }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace bench {
 
@@ -42,7 +42,7 @@ class ChildProcess {
   bool Close(DWORD timeoutMs, DWORD& exitCode);
 
  private:
-  ui::UniqueHandle process_;
+  tizmo_test::UniqueHandle process_;
   DWORD pid_ = 0;
   double startMs_ = 0;
   HWND mainWindow_ = nullptr;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace bench {
 namespace {
@@ -30,7 +30,7 @@ double CpuMs(HANDLE process) {
 }
 
 unsigned CountThreads(DWORD pid) {
-  ui::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  tizmo_test::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
   if (!snapshot) Fail("CreateToolhelp32Snapshot");
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;

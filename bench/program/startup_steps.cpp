@@ -19,6 +19,7 @@
 
 #include "app/program.h"
 #include "app/worker_mailbox.h"
+#include "base/system_dlls.h"
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
@@ -129,7 +130,7 @@ void CheckSizes(StepRecorder& steps, const std::vector<Resampled>& made, UINT dp
 }
 
 void StartUp(StepRecorder& steps) {
-  ui::LoadSystemDllsFromSystem32Only();
+  base::LoadSystemDllsFromSystem32Only();
   steps.Mark("LoadSystemDllsFromSystem32Only");
   ui::Application app;
   app.Initialize();

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 #include "unix_cpu.h"
 
 namespace bench {
@@ -176,7 +176,7 @@ void StepRecorder::Write() const {
   std::string text;
   for (const std::string& row : rows_) text += row + "\n";
   text += "measuring\t" + Fixed(measuringMs_) + "\t" + Fixed(measuringCpuMs_) + "\n";
-  ui::UniqueFile file(
+  tizmo_test::UniqueFile file(
       CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) Fail("CreateFile");
   DWORD written = 0;

@@ -13,8 +13,8 @@
 
 #include "child_process.h"
 #include "step_recorder.h"
+#include "tests/support/handle.h"
 #include "tool_main.h"
-#include "ui/handle.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr DWORD kRunTimeoutMs = 30000;
 }
 
 std::string ReadFileText(const std::wstring& path) {
-  ui::UniqueFile file(
+  tizmo_test::UniqueFile file(
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) Fail("cannot open the rows of a run");
   std::string text;

@@ -9,7 +9,7 @@
 #include <cwctype>
 #include <vector>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace bench {
 namespace {
@@ -19,8 +19,9 @@ const std::wstring kProc = L"\\\\?\\unix\\proc\\";
 
 // /proc files report a size of 0: read until the end instead.
 bool ReadWhole(const std::wstring& path, std::string& text) {
-  ui::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
+  tizmo_test::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
   if (!file) return false;
   text.clear();
   char chunk[4096];
@@ -35,7 +36,7 @@ bool ReadWhole(const std::wstring& path, std::string& text) {
 std::vector<unsigned> NumericEntries(const std::wstring& folder) {
   std::vector<unsigned> ids;
   WIN32_FIND_DATAW entry;
-  ui::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
+  tizmo_test::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
   if (!find) return ids;
   do {
     wchar_t* end = nullptr;

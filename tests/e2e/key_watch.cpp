@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace e2e {
 namespace {
@@ -32,7 +32,7 @@ void KeyWatch::Run() {
   MSG msg;
   ::PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   KeyWatch* expected = nullptr;
-  ui::UniqueHook hook;
+  tizmo_test::UniqueHook hook;
   if (g_watch.compare_exchange_strong(expected, this)) {
     hook.reset(::SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleW(nullptr), 0));
     if (!hook) g_watch = nullptr;

@@ -14,7 +14,6 @@
 #include "fixture.h"
 #include "input.h"
 #include "tests/support/com.h"
-#include "ui/handle.h"
 #include "window_query.h"
 
 namespace e2e {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace e2e {
 
@@ -33,8 +33,8 @@ class Program {
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout) const;
 
  private:
-  ui::UniqueHandle process_;
-  ui::UniqueHandle thread_;
+  tizmo_test::UniqueHandle process_;
+  tizmo_test::UniqueHandle thread_;
   DWORD pid_ = 0;
   HWND main_ = nullptr;
   std::string error_;

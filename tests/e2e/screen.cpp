@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/handle.h"
+#include "base/handle.h"
 
 namespace e2e {
 
@@ -16,8 +16,8 @@ Image CaptureScreen(const RECT& rect) {
   const int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return image;
 
-  ui::WindowDc screen(nullptr);
-  ui::UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+  base::WindowDc screen(nullptr);
+  base::UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
   if (!screen.get() || !memory) return image;
 
   BITMAPINFO info{};
@@ -28,11 +28,11 @@ Image CaptureScreen(const RECT& rect) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  ui::UniqueBitmap bitmap(
+  base::UniqueBitmap bitmap(
       ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || !bits) return image;
   {
-    ui::SelectGuard select(memory.get(), bitmap.get());
+    base::SelectGuard select(memory.get(), bitmap.get());
     if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top,
                   SRCCOPY | CAPTUREBLT)) {
       return image;

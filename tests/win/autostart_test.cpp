@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "shell/autostart.h"
-#include "ui/error.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(AutostartKeyTest, AValueOfAnotherKindOrLengthIsReadSafely) {
 
 TEST(AutostartErrorTest, AKeyThatCannotBeWrittenThrowsTheLayersError) {
   const shell::Autostart autostart(L"C:\\TizmoVorneo.exe", std::wstring(300, L'x'));
-  EXPECT_THROW(autostart.Enable(), ui::Error);
+  EXPECT_THROW(autostart.Enable(), base::Error);
 }
 
 }  // namespace

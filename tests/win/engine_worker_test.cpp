@@ -13,8 +13,8 @@
 
 #include "engine/win32_platform.h"
 #include "engine/worker.h"
+#include "tests/support/handle.h"
 #include "tests/support/timing.h"
-#include "ui/handle.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ class Owner {
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  ui::UniqueWindow window_;
+  tizmo_test::UniqueWindow window_;
 };
 
 // Handles this thread's messages (and so the hook's calls) until `done` or `timeout`. Blocks in
@@ -180,7 +180,7 @@ TEST(EngineWin32Platform, PostToAGoneWindowThrows) {
 TEST(EngineWorkerOnWindows, F15ReachesTheInputStreamAndStopEndsTheWorkerAtOnce) {
   std::vector<KeyEvent> keys;
   g_keys = &keys;
-  ui::UniqueHook hook(
+  tizmo_test::UniqueHook hook(
       SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0));
   ASSERT_TRUE(hook);
   Owner owner;

@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/handle.h"
 #include "tests/support/com.h"
-#include "ui/handle.h"
+#include "tests/support/handle.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct FakeTraits {
   static constexpr pointer Invalid() noexcept { return 0; }
   static void Close(pointer h) noexcept { closed.push_back(h); }
 };
-using Fake = ui::Unique<FakeTraits>;
+using Fake = base::Unique<FakeTraits>;
 
 class UniqueTest : public ::testing::Test {
  protected:
@@ -50,7 +51,7 @@ TEST(UniqueHandleTest, ClosesARealKernelHandle) {
   HANDLE copy = nullptr;
   ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), raw, ::GetCurrentProcess(), &copy, 0, FALSE,
                                 DUPLICATE_SAME_ACCESS));
-  { ui::UniqueHandle owner(raw); }
+  { tizmo_test::UniqueHandle owner(raw); }
   DWORD flags = 0;
   EXPECT_FALSE(::GetHandleInformation(raw, &flags));  // closed by the owner
   EXPECT_TRUE(::GetHandleInformation(copy, &flags));
@@ -59,15 +60,15 @@ TEST(UniqueHandleTest, ClosesARealKernelHandle) {
 
 TEST(UniqueHandleTest, EachOwnerIsEmptyWhereItsCallFails) {
   // CreateFileW and FindFirstFileW fail with INVALID_HANDLE_VALUE, not null.
-  EXPECT_EQ(ui::UniqueFile().get(), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ui::UniqueFind().get(), INVALID_HANDLE_VALUE);
-  ui::UniqueFile file(::CreateFileW(L"C:\\tizmo\\no such file", GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+  EXPECT_EQ(tizmo_test::UniqueFile().get(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(tizmo_test::UniqueFind().get(), INVALID_HANDLE_VALUE);
+  tizmo_test::UniqueFile file(::CreateFileW(L"C:\\tizmo\\no such file", GENERIC_READ, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(file);
   WIN32_FIND_DATAW entry;
-  ui::UniqueFind find(::FindFirstFileW(L"C:\\tizmo\\no such folder\\*", &entry));
+  tizmo_test::UniqueFind find(::FindFirstFileW(L"C:\\tizmo\\no such folder\\*", &entry));
   EXPECT_FALSE(find);
-  EXPECT_FALSE(ui::UniqueHook());
+  EXPECT_FALSE(tizmo_test::UniqueHook());
 }
 
 LRESULT CALLBACK PassOn(int code, WPARAM wparam, LPARAM lparam) {
@@ -79,7 +80,7 @@ TEST(UniqueHandleTest, FreesAFileHandleAndAHook) {
   ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
   HANDLE rawFile = nullptr;
   {
-    ui::UniqueFile file(
+    tizmo_test::UniqueFile file(
         ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(file);
     rawFile = file.get();
@@ -89,7 +90,7 @@ TEST(UniqueHandleTest, FreesAFileHandleAndAHook) {
 
   HHOOK rawHook = nullptr;
   {
-    ui::UniqueHook hook(
+    tizmo_test::UniqueHook hook(
         ::SetWindowsHookExW(WH_GETMESSAGE, PassOn, nullptr, ::GetCurrentThreadId()));
     ASSERT_TRUE(hook);
     rawHook = hook.get();

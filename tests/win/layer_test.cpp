@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
-#include "ui/error.h"
 #include "ui/ui.h"
 
 namespace {
@@ -252,7 +252,7 @@ class UndrawableImageButton final : public ui::ImageButton {
  public:
   using ui::ImageButton::ImageButton;
   void Paint(HDC, const RECT&) override {
-    throw ui::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY);
+    throw base::Error("CreateDIBSection failed", ERROR_NOT_ENOUGH_MEMORY);
   }
 };
 
@@ -329,7 +329,7 @@ TEST(ApplicationTest, TwoApplicationsShareNothing) {
     EXPECT_EQ(other.Pictures().Load(luz), other.Pictures().Load(luz));
     EXPECT_NE(other.Pictures().Load(luz), tizmo_test::App().Pictures().Load(luz));
   }
-  EXPECT_THROW(TFPrueba orphan(nullptr), ui::Error);
+  EXPECT_THROW(TFPrueba orphan(nullptr), base::Error);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
 #include "tests/engine/virtual_clock.h"
+#include "tests/support/handle.h"
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
-#include "ui/handle.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
 }
 
 // What each window of the form still has to repaint, as regions in its own client coordinates.
-std::vector<std::pair<HWND, ui::UniqueRegion>> UpdateRegions(HWND form) {
+std::vector<std::pair<HWND, tizmo_test::UniqueRegion>> UpdateRegions(HWND form) {
   std::vector<HWND> windows{form};
   ::EnumChildWindows(
       form,
@@ -138,9 +138,9 @@ std::vector<std::pair<HWND, ui::UniqueRegion>> UpdateRegions(HWND form) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&windows));
-  std::vector<std::pair<HWND, ui::UniqueRegion>> regions;
+  std::vector<std::pair<HWND, tizmo_test::UniqueRegion>> regions;
   for (HWND hwnd : windows) {
-    ui::UniqueRegion rgn(::CreateRectRgn(0, 0, 0, 0));
+    tizmo_test::UniqueRegion rgn(::CreateRectRgn(0, 0, 0, 0));
     if (::GetUpdateRgn(hwnd, rgn.get(), FALSE) != NULLREGION) {
       regions.emplace_back(hwnd, std::move(rgn));
     }
@@ -163,8 +163,8 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
   // The two eye squares, in the mascot's own window, which draws them; nothing else, not even the
   // panel under it.
   const RECT left = f.Image2.BoundsRect(), right = f.Image3.BoundsRect();
-  ui::UniqueRegion eyes(::CreateRectRgnIndirect(&left));
-  ui::UniqueRegion other(::CreateRectRgnIndirect(&right));
+  tizmo_test::UniqueRegion eyes(::CreateRectRgnIndirect(&left));
+  tizmo_test::UniqueRegion other(::CreateRectRgnIndirect(&right));
   ::CombineRgn(eyes.get(), eyes.get(), other.get(), RGN_OR);
   const RECT mascot = f.Image1.BoundsRect();
   ::OffsetRgn(eyes.get(), -mascot.left, -mascot.top);

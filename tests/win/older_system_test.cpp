@@ -8,10 +8,11 @@
 #include <set>
 #include <string>
 
+#include "base/system_dlls.h"
+#include "base/system_function.h"
 #include "forms/UAyuda.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
-#include "ui/system_function.h"
 #include "ui/ui.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::set<std::string> g_asked;  // the functions the program looked for
 }  // namespace
 
 // An older Windows: none of the newer functions is there.
-FARPROC ui::FindSystemFunction(HMODULE, const char* name) noexcept {
+FARPROC base::FindSystemFunction(HMODULE, const char* name) noexcept {
   g_asked.insert(name);
   return nullptr;
 }
@@ -52,7 +53,7 @@ TEST_F(OlderSystem, TheClassicCallsStandIn) {
   EXPECT_TRUE(::EqualRect(&ours, &classic));
   EXPECT_EQ(ui::SystemMetricForDpi(SM_CXSMICON, dpi), ::GetSystemMetrics(SM_CXSMICON));
   EXPECT_FALSE(ui::RequestPerMonitorAwareness());
-  EXPECT_FALSE(ui::LoadSystemDllsFromSystem32Only());
+  EXPECT_FALSE(base::LoadSystemDllsFromSystem32Only());
 
   // Every one of them was asked for, and none was there: the fallbacks above really ran.
   EXPECT_EQ(g_asked,

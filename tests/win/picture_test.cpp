@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
+#include "base/handle.h"
 #include "pictures/png.h"
 #include "tests/pictures/crc32.h"
 #include "tests/support/com.h"
-#include "ui/error.h"
-#include "ui/handle.h"
 #include "ui/picture.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
     const std::vector<std::uint32_t>& bgra = picture->Source().bgra;
     ASSERT_EQ(bgra.size(), static_cast<size_t>(c.size) * c.size);
     EXPECT_EQ(tizmo_test::Crc32(bgra.data(), bgra.size() * sizeof bgra[0]), c.crc)
-        << ui::Narrow(c.source.resource);
+        << base::Narrow(c.source.resource);
     bool allOpaque = true, someClear = false;
     for (std::uint32_t p : picture->Source().bgra) {
       allOpaque = allOpaque && Channel(p, 3) == 255;
@@ -69,12 +69,12 @@ TEST(PictureTest, ResourcesLoadToTheExpectedPixels) {
     EXPECT_EQ(pictures.Load(c.source), picture);  // decoded once
   }
   // The module's errors come out as the layer's one error type.
-  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), ui::Error);
+  EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"LUZ"})->Scaled(0, 24), base::Error);
   EXPECT_THROW(pictures.Load({ui::PictureFormat::Png, L"NO_SUCH_PICTURE"}), std::exception);
   try {
     pictures.Load({ui::PictureFormat::Png, L"NOT_A_PNG"});
     ADD_FAILURE() << "a resource that is no PNG file loaded";
-  } catch (const ui::Error& e) {
+  } catch (const base::Error& e) {
     EXPECT_NE(std::string(e.what()).find("NOT_A_PNG"), std::string::npos) << e.what();
   }
 }
@@ -89,8 +89,8 @@ std::vector<std::uint32_t> Drawn(const ui::ScaledBitmap& scaled) {
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  base::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  base::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   if (!dib || !dc) return {};
   HGDIOBJ old = ::SelectObject(dc.get(), dib.get());
   scaled.Draw(dc.get(), 0, 0);
@@ -196,7 +196,7 @@ TEST(DecodePngTest, GivesWicsPixelsForTheProgramsPictures) {
         if (differing++ == 0) first = i / 4;
       }
     }
-    EXPECT_EQ(differing, 0u) << ui::Narrow(name) << ": first at pixel " << first;
+    EXPECT_EQ(differing, 0u) << base::Narrow(name) << ": first at pixel " << first;
   }
 }
 
@@ -250,15 +250,16 @@ TEST(ProgramIconTest, HoldsFourImagesAndTheLargeOneKeepsItsTransparency) {
   }
 
   // Drawn at 256 x 256 on blue: the corners stay blue, the face is not.
-  ui::UniqueIcon icon(static_cast<HICON>(::LoadImageW(self, L"MAINICON", IMAGE_ICON, 256, 256, 0)));
+  base::UniqueIcon icon(
+      static_cast<HICON>(::LoadImageW(self, L"MAINICON", IMAGE_ICON, 256, 256, 0)));
   ASSERT_TRUE(icon);
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof bi.bmiHeader, 256, -256, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  ui::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  base::UniqueBitmap dib(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   ASSERT_TRUE(dib);
-  ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-  ui::SelectGuard select(dc.get(), dib.get());
+  base::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  base::SelectGuard select(dc.get(), dib.get());
   const std::uint32_t blue = Bgra(200, 80, 20, 0);
   std::fill_n(static_cast<std::uint32_t*>(bits), 256 * 256, blue);
   EXPECT_TRUE(::DrawIconEx(dc.get(), 0, 0, icon.get(), 256, 256, 0, nullptr, DI_NORMAL));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/handle.h"
 #include "forms/Unit1.h"
 #include "forms/opciones.h"
 #include "settings/registry_schedule.h"
@@ -20,7 +21,6 @@
 #include "tests/win/schedule_fixture.h"
 #include "tests/win/support.h"
 #include "ui/clock.h"
-#include "ui/handle.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using tizmo_test::ScheduleTest;
 // Writes one value as any program could, with the registry's own API.
 void Put(const settings::RegistryPlace& place, const wchar_t* name, DWORD type,
          std::vector<BYTE> data) {
-  ui::UniqueRegKey key;
+  base::UniqueRegKey key;
   ASSERT_EQ(::RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_SET_VALUE, nullptr, key.put(), nullptr),
             ERROR_SUCCESS);
@@ -228,7 +228,7 @@ TEST_F(RememberedScheduleTest, AWriteThatFailsIsReportedOnceAndTheScheduleKeepsW
   // A key under a volatile one must be volatile too: the program's non-volatile key cannot be
   // made there, and every write fails as a real registry refuses it.
   const settings::RegistryPlace parent{HKEY_CURRENT_USER, tizmo_test::TestPlace().path + L"\\vol"};
-  ui::UniqueRegKey volatileKey;
+  base::UniqueRegKey volatileKey;
   ASSERT_EQ(::RegCreateKeyExW(parent.root, parent.path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
                               KEY_READ, nullptr, volatileKey.put(), nullptr),
             ERROR_SUCCESS);

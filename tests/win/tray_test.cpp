@@ -216,7 +216,7 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMark) {
     SCOPED_TRACE(c.active ? "active" : "inactive");
     if (c.active) Click(f.Button1);
     if (c.autostart) shell::Autostart().Enable();
-    const ui::UniqueMenu menu = Bandeja().Menu();
+    const base::UniqueMenu menu = Bandeja().Menu();
     EXPECT_EQ(Describe(menu.get()), c.items);
   }
 }
@@ -225,7 +225,7 @@ TEST_F(TrayTest, IniciarConWindowsWritesAndRemovesTheRunValueAndTheMarkFollows) 
   RunValueScope run;
   OpenWithTray();
   auto checked = [&] {
-    const ui::UniqueMenu menu = Bandeja().Menu();
+    const base::UniqueMenu menu = Bandeja().Menu();
     return (::GetMenuState(menu.get(), shell::kIniciarConWindows, MF_BYCOMMAND) & MF_CHECKED) != 0;
   };
   EXPECT_FALSE(checked());

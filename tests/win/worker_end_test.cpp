@@ -23,7 +23,6 @@
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
-#include "ui/handle.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/system_function.h"
+#include "base/system_function.h"
 
-namespace ui {
+namespace base {
 
 FARPROC FindSystemFunction(HMODULE module, const char* name) noexcept {
   return ::GetProcAddress(module, name);
 }
 
-}  // namespace ui
+}  // namespace base

@@ -1,14 +1,14 @@
-// Move-only owners for Win32 handles, GDI objects and DCs, and scope guards for
-// SelectObject and paint/window DCs. Copying is deleted so nothing is freed twice. The one set of
-// owners for the program, its tests and its benchmarks.
+// Move-only owners for the handles the program holds (registry keys, modules, menus, icons, GDI
+// objects and DCs), and scope guards for SelectObject and paint/window DCs. Copying is deleted so
+// nothing is freed twice. The one set of owners for the program; the kinds only tests and
+// benchmarks hold are in tests/support/handle.h, on the same template.
 #pragma once
 
 #include <windows.h>
 
-#include <unknwn.h>
 #include <utility>
 
-namespace ui {
+namespace base {
 
 // Owns one handle. `Traits` names the handle type (`pointer`), its empty value (`Invalid()`) and
 // how to free it (`Close`).
@@ -47,12 +47,6 @@ class Unique {
   pointer h_ = Traits::Invalid();
 };
 
-struct KernelHandleTraits {
-  using pointer = HANDLE;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::CloseHandle(h); }
-};
-
 template <class T>
 struct GdiObjectTraits {
   using pointer = T;
@@ -66,35 +60,10 @@ struct MemoryDcTraits {
   static void Close(pointer h) noexcept { ::DeleteDC(h); }
 };
 
-struct WindowTraits {
-  using pointer = HWND;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::DestroyWindow(h); }
-};
-
 struct IconTraits {
   using pointer = HICON;
   static constexpr pointer Invalid() noexcept { return nullptr; }
   static void Close(pointer h) noexcept { ::DestroyIcon(h); }
-};
-
-// Kernel handles whose failure value is INVALID_HANDLE_VALUE, not null.
-struct FileHandleTraits {
-  using pointer = HANDLE;
-  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void Close(pointer h) noexcept { ::CloseHandle(h); }
-};
-
-struct FindHandleTraits {
-  using pointer = HANDLE;
-  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void Close(pointer h) noexcept { ::FindClose(h); }
-};
-
-struct HookTraits {
-  using pointer = HHOOK;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::UnhookWindowsHookEx(h); }
 };
 
 struct MenuTraits {
@@ -115,19 +84,13 @@ struct RegKeyTraits {
   static void Close(pointer h) noexcept { ::RegCloseKey(h); }
 };
 
-using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
-using UniqueRegion = Unique<GdiObjectTraits<HRGN>>;
 using UniqueMemoryDc = Unique<MemoryDcTraits>;  // from CreateCompatibleDC
-using UniqueWindow = Unique<WindowTraits>;
 using UniqueIcon = Unique<IconTraits>;
-using UniqueFile = Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
-using UniqueFind = Unique<FindHandleTraits>;  // FindFirstFileW
-using UniqueHook = Unique<HookTraits>;        // SetWindowsHookExW
-using UniqueMenu = Unique<MenuTraits>;        // CreatePopupMenu
-using UniqueRegKey = Unique<RegKeyTraits>;    // RegOpenKeyExW, RegCreateKeyExW
-using UniqueModule = Unique<ModuleTraits>;    // LoadLibraryExW
+using UniqueMenu = Unique<MenuTraits>;      // CreatePopupMenu
+using UniqueRegKey = Unique<RegKeyTraits>;  // RegOpenKeyExW, RegCreateKeyExW
+using UniqueModule = Unique<ModuleTraits>;  // LoadLibraryExW
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {
@@ -175,4 +138,4 @@ class SelectGuard {
   HGDIOBJ old_;
 };
 
-}  // namespace ui
+}  // namespace base
