@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,35 @@ TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInThe
   Keys({'S'});
   const std::optional<DWORD> code = program_->WaitForExit(kCloseLimit);
   ASSERT_TRUE(code.has_value()) << "still running after Salir";
+  EXPECT_EQ(*code, 0u);
+  EXPECT_FALSE(InShell(icon)) << "the icon outlived the program";
+}
+
+// An installer's restart manager closing the program for its files, as it does it: it asks every
+// top-level window of the process whether the session may end, then tells them it ends for this
+// program (ENDSESSION_CLOSEAPP). The program, active and out of sight in the notification area,
+// ends as "Salir" ends it.
+TEST_F(Tray, TheRestartManagersCloseEndsTheProgramAsSalir) {
+  ASSERT_FALSE(ClickActivarAndWaitForKeys().empty()) << "not active";
+  HWND icon = IconWindowOf(main_);
+  ASSERT_TRUE(InShell(icon));
+  ASSERT_TRUE(::PostMessageW(main_, WM_SYSCOMMAND, SC_MINIMIZE, 0));
+  Settle();
+  ASSERT_FALSE(::IsWindowVisible(main_));
+
+  const std::vector<HWND> windows = AllTopLevelWindows(program_->pid());
+  for (HWND w : windows) {
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP,
+                                      SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, TRUE) << "the session's end is never held up";
+  }
+  for (HWND w : windows) {
+    ::SendMessageTimeoutW(w, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000,
+                          nullptr);
+  }
+  const std::optional<DWORD> code = program_->WaitForExit(kCloseLimit);
+  ASSERT_TRUE(code.has_value()) << "still running after the restart manager's close";
   EXPECT_EQ(*code, 0u);
   EXPECT_FALSE(InShell(icon)) << "the icon outlived the program";
 }
