@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "base/names.h"
 #include "engine/win32_platform.h"
+#include "engine/win32_power.h"
 #include "engine/worker.h"
 #include "forms/Unit1.h"
 #include "ui/application.h"
@@ -21,6 +23,7 @@ engine::KeepAwake::WorkerFactory RealWorkers(HWND mailbox) {
 
 Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
     : guardado_(std::move(parts.schedule)),
+      eleccion_(guardado_.Place(), names::kSuspenderBloqueadaValue),
       estado_(
           std::move(parts.workers),
           [this] {
@@ -28,9 +31,16 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
                                L"Error", MB_ICONERROR);
           },
           ui::Time()) {
+  // The system is held awake exactly while the state says so, from the UI thread, which lives as
+  // long as the program.
+  retener_ = estado_.ObserveRetencion([](bool retener) { engine::RetenerSistema(retener); });
   // The panel's pickers, whenever it is made, show the schedule an earlier run left.
   if (const std::optional<engine::Horario> guardado = guardado_.Load()) {
     estado_.Restaurar(*guardado);
+  }
+  if (const std::optional<bool> permitir = eleccion_.Load()) {
+    eleccionGuardada_ = *permitir;
+    estado_.PermitirSuspenderBloqueada(*permitir);
   }
   ventana_ = std::make_unique<TFDaruzar>(&app, estado_);
   estado_.CrearHilo();
@@ -43,6 +53,9 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
                          .help = [&ventana] { ventana.Image4Click(ventana); }},
       std::move(parts.notify));
   ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
+  guardarEleccion_ = estado_.Observe([this] { GuardarEleccion(); });
+  sesion_ = std::make_unique<shell::SessionWatch>(
+      app, ventana.Handle(), [this](engine::Sesion sesion) { estado_.CambioDeSesion(sesion); });
   // A schedule in force acts now, not a second later at the timer's first tick.
   estado_.ComprobarHorario(ui::Time());
 }
@@ -60,7 +73,22 @@ void Program::Oir(const engine::WorkerNotice& notice) {
     case engine::WorkerNotice::Kind::Ended:
       estado_.FinHilo();
       break;
+    case engine::WorkerNotice::Kind::KeyPress:
+      estado_.TeclaLlego(notice.took);
+      break;
   }
+}
+
+void Program::GuardarEleccion() {
+  const bool permitir = estado_.PermiteSuspenderBloqueada();
+  if (permitir == eleccionGuardada_) return;
+  eleccionGuardada_ = permitir;
+  if (eleccion_.Save(permitir) == ERROR_SUCCESS || errorEleccionInformado_) return;
+  errorEleccionInformado_ = true;
+  ui::ShowMessageBox(ventana_->Handle(),
+                     L"No se pudo guardar la opción. Seguirá en efecto mientras el programa esté "
+                     L"abierto, pero no se recordará la próxima vez.",
+                     L"Error", MB_ICONERROR);
 }
 
 void Program::GuardarHorario() {

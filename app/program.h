@@ -1,6 +1,7 @@
 // The composition root: the program's parts, made here and nowhere else, and wired together. The
-// keep-awake state (with the factory of its worker), the remembered schedule, the main window and
-// the notification-area icon; the windows show the state and hand the user's intents to it, and
+// keep-awake state (with the factory of its worker and the execution state that follows it), the
+// remembered schedule and choice, the main window, the notification-area icon and the session's
+// watch; the windows show the state and hand the user's intents to it, and
 // make nothing real themselves. The entry makes one with the real parts; the window tests make one
 // with their own in place of the real ones, the same way.
 #pragma once
@@ -10,8 +11,10 @@
 #include "app/worker_mailbox.h"
 #include "engine/keep_awake.h"
 #include "engine/observers.h"
+#include "settings/registry_choice.h"
 #include "settings/registry_schedule.h"
 #include "shell/notify_icon.h"
+#include "shell/session_watch.h"
 #include "shell/tray.h"
 
 class TFDaruzar;
@@ -50,15 +53,23 @@ class Program {
  private:
   // Writes the schedule for the next start; a failure is reported once per run.
   void GuardarHorario();
+  // Writes the choice for locked sessions when it changed; a failure is reported once per run.
+  void GuardarEleccion();
   // What the worker's messages say.
   void Oir(const engine::WorkerNotice& notice);
 
   settings::RegistrySchedule guardado_;
+  settings::RegistryChoice eleccion_;
+  bool eleccionGuardada_ = false;
   bool errorAlGuardarInformado_ = false;
+  bool errorEleccionInformado_ = false;
   engine::KeepAwake estado_;
+  engine::Subscription retener_;
   std::unique_ptr<TFDaruzar> ventana_;
   std::unique_ptr<shell::Tray> bandeja_;
+  std::unique_ptr<shell::SessionWatch> sesion_;
   engine::Subscription guardar_;
+  engine::Subscription guardarEleccion_;
   engine::Subscription buzon_;
 };
 

@@ -12,6 +12,7 @@ namespace ids {
 inline constexpr UINT kEyeLightsMessage = WM_APP + 1;    // worker → its mailbox
 inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;  // worker → its mailbox
 inline constexpr UINT kTrayMessage = WM_APP + 3;         // the shell → the icon's window
+inline constexpr UINT kKeyPressMessage = WM_APP + 4;     // worker → its mailbox
 
 // Timers (SetTimer with a window). The widget layer numbers the timers of each of its windows
 // from kFirstWidgetTimer up; the program's own timers, on windows of their own, from

@@ -17,6 +17,8 @@ inline constexpr wchar_t kSettingsKey[] = L"Software\\Tizmo Vorneo";
 inline constexpr wchar_t kDesdeValue[] = L"Desde";
 inline constexpr wchar_t kHastaValue[] = L"Hasta";
 inline constexpr wchar_t kHabilitadoValue[] = L"Habilitado";
+// 1 while the user allows sleep with the session locked.
+inline constexpr wchar_t kSuspenderBloqueadaValue[] = L"SuspenderBloqueada";
 inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";
 
 // Start at sign-in: this value under HKEY_CURRENT_USER's Run key.

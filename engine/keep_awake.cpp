@@ -20,6 +20,46 @@ Subscription KeepAwake::Observe(std::function<void()> changed) {
   return views_.Add(std::move(changed));
 }
 
+Subscription KeepAwake::ObserveRetencion(std::function<void(bool retener)> changed) {
+  return retencion_.Add(std::move(changed));
+}
+
+bool KeepAwake::RetieneSistema() const noexcept {
+  if (!activo_ || cerrando_) return false;
+  return !(sesion_ == Sesion::Bloqueada && permitirSuspenderBloqueada_);
+}
+
+Aviso KeepAwake::AvisoActual() const noexcept {
+  if (!activo_) return Aviso::Ninguno;
+  switch (sesion_) {
+    case Sesion::Bloqueada:
+      return permitirSuspenderBloqueada_ ? Aviso::SesionBloqueadaSuspender : Aviso::SesionBloqueada;
+    case Sesion::Desconectada:
+      return Aviso::SesionDesconectada;
+    case Sesion::Abierta:
+      break;
+  }
+  return teclaNoLlega_ ? Aviso::TeclaNoLlega : Aviso::Ninguno;
+}
+
+void KeepAwake::TeclaLlego(bool llego) {
+  if (!activo_ || teclaNoLlega_ == !llego) return;
+  teclaNoLlega_ = !llego;
+  Avisar();
+}
+
+void KeepAwake::CambioDeSesion(Sesion sesion) {
+  if (sesion == sesion_) return;
+  sesion_ = sesion;
+  Avisar();
+}
+
+void KeepAwake::PermitirSuspenderBloqueada(bool permitir) {
+  if (permitir == permitirSuspenderBloqueada_) return;
+  permitirSuspenderBloqueada_ = permitir;
+  Avisar();
+}
+
 Subscription KeepAwake::ObserveSchedule(std::function<void()> changed) {
   return scheduleChanged_.Add(std::move(changed));
 }
@@ -88,6 +128,7 @@ void KeepAwake::Encender() {
 void KeepAwake::Apagar() {
   if (Hilo) Hilo->Freeze();
   activo_ = false;
+  teclaNoLlega_ = false;  // the next activation judges its own presses
 }
 
 void KeepAwake::Habilitar(double desde, double hasta) {
@@ -122,11 +163,14 @@ void KeepAwake::FinHilo() {
   if (Hilo && !Hilo->Alive()) {
     Hilo.reset();
     activo_ = false;
+    teclaNoLlega_ = false;
     Avisar();
   }
 }
 
 bool KeepAwake::Detener() {
+  cerrando_ = true;
+  RevisarRetencion();
   if (!HiloVivo()) return false;
   // Stop clears the run flag and cuts the worker's wait short; it ends within milliseconds,
   // frozen or not.
@@ -140,7 +184,15 @@ void KeepAwake::Esperar(std::chrono::milliseconds timeout) {
 }
 
 void KeepAwake::Avisar() {
+  RevisarRetencion();
   views_.Notify();
+}
+
+void KeepAwake::RevisarRetencion() {
+  const bool retener = RetieneSistema();
+  if (retener == retenido_) return;
+  retenido_ = retener;
+  retencion_.Notify(retener);
 }
 
 void KeepAwake::AvisarPrograma() {

@@ -15,6 +15,19 @@
 
 namespace engine {
 
+// Where the user's session stands, as the system tells it.
+enum class Sesion { Abierta, Bloqueada, Desconectada };
+
+// What the views say under "Tizmo activo" when the key alone may not keep the computer awake, or
+// the session keeps it from reaching the system at all.
+enum class Aviso {
+  Ninguno,
+  TeclaNoLlega,              // presses do not move the system's last-input time
+  SesionBloqueada,           // held awake all the same
+  SesionBloqueadaSuspender,  // the user allows sleep while locked
+  SesionDesconectada,
+};
+
 class KeepAwake {
  public:
   // Makes the worker, frozen, with `running` as its run flag. Throws std::system_error when the
@@ -36,7 +49,18 @@ class KeepAwake {
   // the manual choices that take it out of force. Never for the check, nor for Restaurar.
   [[nodiscard]] Subscription ObserveSchedule(std::function<void()> changed);
 
+  // `changed` runs after each change of RetieneSistema(), with its new value, until the token is
+  // dropped. The execution state follows it.
+  [[nodiscard]] Subscription ObserveRetencion(std::function<void(bool retener)> changed);
+
   bool Activo() const noexcept { return activo_; }
+  // Whether the system is to be held awake (sleep and hibernation kept away, whether the key
+  // reaches the system or not): while active, unless the session is locked and the user allows
+  // sleep then, and never once the program is closing.
+  bool RetieneSistema() const noexcept;
+  // What the views say under the state; Ninguno while inactive.
+  Aviso AvisoActual() const noexcept;
+  bool PermiteSuspenderBloqueada() const noexcept { return permitirSuspenderBloqueada_; }
   // The bounds the check uses, and whether the schedule is in force.
   const Horario& Programa() const noexcept { return horario_; }
   // The schedule as the user chose it: the times last chosen (which Deshabilitar keeps while it
@@ -71,9 +95,17 @@ class KeepAwake {
   // The worker's notice that it ended after an error: shows the program inactive, unless a fresh
   // worker has started meanwhile.
   void FinHilo();
+  // Whether the last press moved the system's last-input time. One that did not is shown until one
+  // that does; a report that comes while inactive is late and changes nothing.
+  void TeclaLlego(bool llego);
+  // The system's news of the session.
+  void CambioDeSesion(Sesion sesion);
+  // The user's choice (remembered by whoever listens): while the session is locked, let the system
+  // sleep as usual.
+  void PermitirSuspenderBloqueada(bool permitir);
 
-  // Closing: tells a live worker to stop and returns whether there was one. Esperar then gives it
-  // `timeout` to end and lets it go.
+  // Closing: lets the system go, tells a live worker to stop and returns whether there was one.
+  // Esperar then gives it `timeout` to end and lets it go.
   bool Detener();
   void Esperar(std::chrono::milliseconds timeout);
 
@@ -83,10 +115,16 @@ class KeepAwake {
   void Apagar();
   void Avisar();
   void AvisarPrograma();
+  void RevisarRetencion();
 
   WorkerFactory makeWorker_;
   FailureReport reportFailure_;
   bool activo_ = false;
+  bool teclaNoLlega_ = false;
+  Sesion sesion_ = Sesion::Abierta;
+  bool permitirSuspenderBloqueada_ = false;
+  bool cerrando_ = false;
+  bool retenido_ = false;  // what the observers of the retention were last told
   Horario horario_;
   Horario elegido_;  // only its times: whether in force is horario_'s
   // While the report of a failed creation is up, its box's message loop still runs the timer and
@@ -94,6 +132,7 @@ class KeepAwake {
   bool informandoError_ = false;
   Observers<> views_;
   Observers<> scheduleChanged_;
+  Observers<bool> retencion_;
   // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
   // the worker, which holds a reference to it.
   std::atomic<bool> Ejecutando{false};

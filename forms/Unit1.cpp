@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/avisos.h"
 #include "forms/UAyuda.h"
 #include "forms/opciones.h"
 
@@ -34,6 +35,9 @@ void TFDaruzar::MostrarEstado() {
     Image3.Hide();
     Panel1.SetCaption(L"Tizmo inactivo");
   }
+  const wchar_t* aviso = engine::TextoDelAviso(FEstado.AvisoActual());
+  if (aviso) Label1.SetCaption(aviso);
+  Label1.SetVisible(aviso != nullptr);
 }
 
 void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {

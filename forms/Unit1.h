@@ -27,6 +27,8 @@ class TFDaruzar : public ui::Form {
                                                   .quality = ui::FontQuality::ClearTypeNatural};
   static constexpr ui::FontSpec kSegoeAnsi{
       .name = L"Segoe UI", .height = -13, .charset = ui::Charset::Ansi};
+  static constexpr ui::FontSpec kSegoePequena{
+      .name = L"Segoe UI", .height = -11, .quality = ui::FontQuality::ClearTypeNatural};
   static constexpr ui::PictureSource kMascota{ui::PictureFormat::Png, L"MASCOTA"};
   static constexpr ui::PictureSource kLuz{ui::PictureFormat::Png, L"LUZ"};
   static constexpr ui::PictureSource kAyuda{ui::PictureFormat::Bmp, L"AYUDA"};
@@ -57,6 +59,18 @@ class TFDaruzar : public ui::Form {
                     .color = ui::Color::White,
                     .alignment = ui::TextAlign::Center,
                     .tabOrder = 2}};
+  // Under the caption, while the key may not keep the computer awake: why (a second line that
+  // screen readers read with the rest).
+  ui::Label Label1{Panel1,
+                   {.left = 4,
+                    .top = 45,
+                    .width = 231,
+                    .height = 26,
+                    .caption = L"",
+                    .font = &kSegoePequena,
+                    .alignment = ui::TextAlign::Center,
+                    .wordWrap = true,
+                    .visible = false}};
   ui::Panel Panel2{*this, {.left = 5, .top = 6, .width = 169, .height = 169, .tabOrder = 1}};
   ui::ImageButton Image1{Panel2,
                          {.left = 1,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "engine/avisos.h"
 #include "ui/dpi.h"
 #include "ui/message_box.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 constexpr UINT kIconId = 1;
 
-std::wstring Tip(bool active) {
-  return std::wstring(L"Tizmo Vorneo\n") + (active ? L"Tizmo activo" : L"Tizmo inactivo");
+// The second line says the state, or what may keep the key from holding the computer awake.
+std::wstring Tip(bool active, engine::Aviso aviso) {
+  const wchar_t* second = engine::TextoDelAviso(aviso);
+  if (!second) second = active ? L"Tizmo activo" : L"Tizmo inactivo";
+  return std::wstring(L"Tizmo Vorneo\n") + second;
 }
 
 void Append(HMENU menu, UINT flags, UINT id, const wchar_t* text) {
@@ -32,7 +36,7 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
       autostart_(std::move(autostart)),
       taskbarCreated_(
           base::Check(::RegisterWindowMessageW(L"TaskbarCreated"), "RegisterWindowMessageW")),
-      inbox_(*window.App(), window.Handle(),
+      inbox_(*window.App(), window.Handle(), kIconWindowName,
              [this](UINT msg, WPARAM wparam, LPARAM lparam) {
                return HandleMessage(msg, wparam, lparam);
              }),
@@ -61,19 +65,22 @@ base::UniqueIcon Tray::Picture(bool active) const {
 
 bool Tray::AddIcon() {
   shownActive_ = state_.Activo();
+  shownAviso_ = state_.AvisoActual();
   picture_ = Picture(shownActive_);
-  return icon_.Add(picture_.get(), Tip(shownActive_));
+  return icon_.Add(picture_.get(), Tip(shownActive_, shownAviso_));
 }
 
 void Tray::ShowState() {
   // Every change of the state or the schedule comes here; the picture follows only the one thing
   // it shows.
   const bool active = state_.Activo();
-  if (active == shownActive_) return;
+  const engine::Aviso aviso = state_.AvisoActual();
+  if (active == shownActive_ && aviso == shownAviso_) return;
   base::UniqueIcon next = Picture(active);
-  // Refused, the icon keeps its picture, and the next change tries again.
-  if (!icon_.Update(next.get(), Tip(active))) return;
+  // Refused, the icon keeps its picture and tip, and the next change tries again.
+  if (!icon_.Update(next.get(), Tip(active, aviso))) return;
   shownActive_ = active;
+  shownAviso_ = aviso;
   picture_ = std::move(next);
 }
 
@@ -162,6 +169,8 @@ base::UniqueMenu Tray::Menu() const {
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kIniciarConWindows,
          L"&Iniciar con Windows");
+  Append(m, MF_STRING | (state_.PermiteSuspenderBloqueada() ? MF_CHECKED : MF_UNCHECKED),
+         kPermitirSuspender, L"&Permitir suspender con la sesión bloqueada");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING, kSalir, L"&Salir");
   base::Check(::SetMenuDefaultItem(m, kAbrir, FALSE), "SetMenuDefaultItem");
@@ -214,6 +223,9 @@ void Tray::Carry(UINT command) {
       break;
     case kIniciarConWindows:
       ToggleAutostart();
+      break;
+    case kPermitirSuspender:
+      state_.PermitirSuspenderBloqueada(!state_.PermiteSuspenderBloqueada());
       break;
     case kSalir:
       // As the close box: the window's own close runs, in its own message.

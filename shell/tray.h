@@ -20,6 +20,9 @@
 
 namespace shell {
 
+// The text of the icon's own window, by which tools tell it from the program's other ones.
+inline constexpr wchar_t kIconWindowName[] = L"Tizmo Vorneo: icono";
+
 // The window's own intents that the menu offers; `help` may run a modal loop.
 struct TrayActions {
   std::function<void()> schedule;
@@ -35,6 +38,7 @@ enum TrayCommand : UINT {
   kAyuda,
   kIniciarConWindows,
   kSalir,
+  kPermitirSuspender,
 };
 
 class Tray {
@@ -57,7 +61,8 @@ class Tray {
   bool HideWindow();
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
-  // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Salir".
+  // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Permitir
+  // suspender con la sesión bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
@@ -85,8 +90,9 @@ class Tray {
   UINT taskbarCreated_;
   ui::MessageWindow inbox_;
   NotifyIcon icon_;
-  base::UniqueIcon picture_;    // the one the icon shows; the shell copies it, but keep it alive
+  base::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
   bool shownActive_ = false;  // what the shell shows
+  engine::Aviso shownAviso_ = engine::Aviso::Ninguno;
   engine::Subscription shown_;
 };
 

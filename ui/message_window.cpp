@@ -6,14 +6,14 @@
 
 namespace ui {
 
-MessageWindow::MessageWindow(AppContext& app, Handler handler)
+MessageWindow::MessageWindow(AppContext& app, const wchar_t* name, Handler handler)
     : app_(app), handler_(std::move(handler)) {
-  Create(HWND_MESSAGE, 0);
+  Create(HWND_MESSAGE, 0, name);
 }
 
-MessageWindow::MessageWindow(AppContext& app, HWND owner, Handler handler)
+MessageWindow::MessageWindow(AppContext& app, HWND owner, const wchar_t* name, Handler handler)
     : app_(app), handler_(std::move(handler)) {
-  Create(owner, WS_POPUP);
+  Create(owner, WS_POPUP, name);
 }
 
 MessageWindow::~MessageWindow() {
@@ -22,7 +22,7 @@ MessageWindow::~MessageWindow() {
   if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
-void MessageWindow::Create(HWND parent, DWORD style) {
+void MessageWindow::Create(HWND parent, DWORD style, const wchar_t* name) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -36,7 +36,7 @@ void MessageWindow::Create(HWND parent, DWORD style) {
   }
   // A tool window never shows on the taskbar or in Alt+Tab, should anything ever show it.
   const DWORD exStyle = parent == HWND_MESSAGE ? 0 : WS_EX_TOOLWINDOW;
-  base::Check(::CreateWindowExW(exStyle, kMessageWindowClass, L"", style, 0, 0, 0, 0, parent,
+  base::Check(::CreateWindowExW(exStyle, kMessageWindowClass, name, style, 0, 0, 0, 0, parent,
                                 nullptr, instance, this),
               "CreateWindowExW");
 }

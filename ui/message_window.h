@@ -23,10 +23,11 @@ class MessageWindow {
   // A message the handler leaves (nullopt) goes to DefWindowProc.
   using Handler = std::function<std::optional<LRESULT>(UINT msg, WPARAM wparam, LPARAM lparam)>;
 
-  // A message-only window. Throws base::Error.
-  MessageWindow(AppContext& app, Handler handler);
+  // A message-only window. `name` is its window text, by which tools and tests tell the program's
+  // mailboxes apart. Throws base::Error.
+  MessageWindow(AppContext& app, const wchar_t* name, Handler handler);
   // A hidden top-level window owned by `owner`. Throws base::Error.
-  MessageWindow(AppContext& app, HWND owner, Handler handler);
+  MessageWindow(AppContext& app, HWND owner, const wchar_t* name, Handler handler);
   // Destroys the window, unless its owner took it along already.
   ~MessageWindow();
   MessageWindow(const MessageWindow&) = delete;
@@ -36,7 +37,7 @@ class MessageWindow {
   HWND Handle() const noexcept { return hwnd_; }
 
  private:
-  void Create(HWND parent, DWORD style);
+  void Create(HWND parent, DWORD style, const wchar_t* name);
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
   AppContext& app_;

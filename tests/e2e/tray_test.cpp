@@ -25,10 +25,10 @@ constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 constexpr wchar_t kRunValue[] = L"Tizmo Vorneo";
 
 // The window the program's icon belongs to: hidden, top-level, of the program's message-window
-// class, owned by the main window.
+// class and its icon window's name, owned by the main window.
 HWND IconWindowOf(HWND main) {
   HWND found = nullptr;
-  while ((found = ::FindWindowExW(nullptr, found, L"TizmoMensajes", nullptr))) {
+  while ((found = ::FindWindowExW(nullptr, found, L"TizmoMensajes", L"Tizmo Vorneo: icono"))) {
     if (::GetWindow(found, GW_OWNER) == main) return found;
   }
   return nullptr;

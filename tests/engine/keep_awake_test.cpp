@@ -21,7 +21,7 @@ constexpr double At(int hour, int minute, double second = 0.0) {
 }
 
 class KeepAwakeTest : public ::testing::Test {
- protected:
+ public:  // the tables of steps below act through the members
   void TearDown() override {
     if (estado) estado->Detener();
     estado.reset();  // its worker ends before the clocks go
@@ -233,6 +233,108 @@ TEST_F(KeepAwakeTest, ClosingStopsALiveWorkerFrozenOrNot) {
     EXPECT_EQ(Keys(), keys);
     estado.reset();
   }
+}
+
+// The system is held awake exactly while active: every road in takes it, every road out lets it
+// go, each once; a locked session lets it go only where the user allows sleep then, and closing
+// lets it go for good.
+TEST_F(KeepAwakeTest, TheSystemIsHeldExactlyWhileActiveAndLetGoOnEveryRoadOut) {
+  struct Step {
+    const char* what;
+    std::function<void(KeepAwakeTest&)> act;
+    bool held;
+  };
+  const auto manualOn = [](KeepAwakeTest& t) { t.estado->ActivarAMano(); };
+  const std::vector<std::vector<Step>> roads = {
+      {{"Activar by hand", manualOn, true},
+       {"Desactivar by hand (the button, Esc, the menu)",
+        [](KeepAwakeTest& t) { t.estado->DesactivarAMano(); }, false}},
+      {{"the schedule switches on",
+        [](KeepAwakeTest& t) {
+          t.estado->Habilitar(At(9, 0), At(18, 0));
+          t.estado->ComprobarHorario(At(12, 0));
+        },
+        true},
+       {"the schedule switches off",
+        [](KeepAwakeTest& t) { t.estado->ComprobarHorario(At(19, 0)); }, false}},
+      {{"Activar", manualOn, true},
+       {"the worker ends after an error",
+        [](KeepAwakeTest& t) {
+          t.platforms.back()->FailCall(2, [] { throw std::runtime_error("no lights"); });
+          t.Run(Ms{5000});
+          t.estado->FinHilo();
+        },
+        false}},
+      {{"Activar", manualOn, true},
+       {"closing", [](KeepAwakeTest& t) { t.estado->Detener(); }, false},
+       {"nothing after closing", [](KeepAwakeTest& t) { t.estado->ActivarAMano(); }, false}},
+      {{"locked while inactive",
+        [](KeepAwakeTest& t) { t.estado->CambioDeSesion(Sesion::Bloqueada); }, false},
+       {"Activar while locked", manualOn, true},
+       {"sleep allowed while locked",
+        [](KeepAwakeTest& t) { t.estado->PermitirSuspenderBloqueada(true); }, false},
+       {"unlocked", [](KeepAwakeTest& t) { t.estado->CambioDeSesion(Sesion::Abierta); }, true},
+       {"locked again", [](KeepAwakeTest& t) { t.estado->CambioDeSesion(Sesion::Bloqueada); },
+        false},
+       {"sleep no longer allowed",
+        [](KeepAwakeTest& t) { t.estado->PermitirSuspenderBloqueada(false); }, true},
+       {"disconnected", [](KeepAwakeTest& t) { t.estado->CambioDeSesion(Sesion::Desconectada); },
+        true}},
+  };
+  for (const std::vector<Step>& road : roads) {
+    Make();
+    std::vector<bool> told;
+    const Subscription holding = estado->ObserveRetencion([&told](bool h) { told.push_back(h); });
+    std::vector<bool> expected;
+    for (const Step& step : road) {
+      SCOPED_TRACE(step.what);
+      step.act(*this);
+      EXPECT_EQ(estado->RetieneSistema(), step.held);
+      if (expected.empty() ? step.held : expected.back() != step.held) {
+        expected.push_back(step.held);
+      }
+      EXPECT_EQ(told, expected) << "told of each change, once";
+    }
+    estado->Detener();
+    estado.reset();
+  }
+}
+
+// What the views say under "Tizmo activo": a press that does not take, until one takes; the
+// session's lock and disconnection, before anything else; nothing while inactive.
+TEST_F(KeepAwakeTest, TheWarningFollowsThePressesAndTheSession) {
+  Make();
+  const int before = told;
+  estado->TeclaLlego(false);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno) << "a late report while inactive";
+  EXPECT_EQ(told, before);
+
+  estado->ActivarAMano();
+  estado->TeclaLlego(true);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno);
+  const int active = told;
+  estado->TeclaLlego(false);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::TeclaNoLlega);
+  estado->TeclaLlego(false);
+  EXPECT_EQ(told, active + 1) << "views told of the change alone";
+  EXPECT_TRUE(estado->RetieneSistema()) << "held all the same";
+
+  estado->CambioDeSesion(Sesion::Bloqueada);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::SesionBloqueada);
+  estado->PermitirSuspenderBloqueada(true);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::SesionBloqueadaSuspender);
+  estado->CambioDeSesion(Sesion::Desconectada);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::SesionDesconectada);
+  estado->CambioDeSesion(Sesion::Abierta);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::TeclaNoLlega) << "still not taking";
+  estado->TeclaLlego(true);
+  EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno) << "the next press that takes clears it";
+
+  estado->TeclaLlego(false);
+  estado->DesactivarAMano();
+  EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno);
+  estado->ActivarAMano();
+  EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno) << "a new activation judges its own presses";
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/win32_platform.h"
@@ -40,6 +42,14 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Swallows F15, as the system drops a key that cannot reach it: the last-input time stays.
+LRESULT CALLBACK SwallowingHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode == VK_F15) {
+    return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // A message-only window standing in for the main window: it collects what the worker posts.
 class Owner {
  public:
@@ -65,6 +75,7 @@ class Owner {
 
   // What the worker's messages said, read back as the main window reads them.
   std::vector<engine::EyeLights> lights;
+  std::vector<bool> presses;  // whether each press took
   int ended = 0;
   int messages = 0;  // every message with one of the worker's ids
 
@@ -80,10 +91,16 @@ class Owner {
         ++self->messages;
       }
       if (const auto notice = engine::DecodeWorkerMessage(message, wParam, lParam)) {
-        if (notice->kind == engine::WorkerNotice::Kind::EyeLights) {
-          self->lights.push_back(notice->lights);
-        } else {
-          ++self->ended;
+        switch (notice->kind) {
+          case engine::WorkerNotice::Kind::EyeLights:
+            self->lights.push_back(notice->lights);
+            break;
+          case engine::WorkerNotice::Kind::Ended:
+            ++self->ended;
+            break;
+          case engine::WorkerNotice::Kind::KeyPress:
+            self->presses.push_back(notice->took);
+            break;
         }
         return 0;
       }
@@ -136,6 +153,32 @@ TEST(EngineWin32Messages, EachStateOfTheLightsDecodesToItself) {
   const auto notice = engine::DecodeWorkerMessage(end.message, end.wParam, end.lParam);
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->kind, engine::WorkerNotice::Kind::Ended);
+  for (bool took : {false, true}) {
+    const engine::WindowMessage m = engine::EncodeKeyPress(took);
+    EXPECT_EQ(m.message, ids::kKeyPressMessage);
+    const auto press = engine::DecodeWorkerMessage(m.message, m.wParam, m.lParam);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->kind, engine::WorkerNotice::Kind::KeyPress);
+    EXPECT_EQ(press->took, took);
+  }
+}
+
+TEST(EngineWin32Messages, APressTookWhenTheLastInputMovedOrCannotBeToldFromIt) {
+  struct Case {
+    const char* name;
+    std::uint32_t before, after, press;
+    bool took;
+  } cases[] = {
+      {"moved to the press", 900, 1000, 1000, true},
+      {"moved by the user later", 900, 3000, 1000, true},
+      {"not moved, the last input long before", 900, 900, 1000, false},
+      {"not moved, the last input in the press's own tick", 1000, 1000, 1000, true},
+      {"moved across the ticks' wrap", 0xFFFFFFF0u, 5, 0xFFFFFFF8u, true},
+      {"not moved, the last input just before the wrap", 0xFFFFFFF0u, 0xFFFFFFF0u, 5, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::PressTook(c.before, c.after, c.press), c.took) << c.name;
+  }
 }
 
 TEST(EngineWin32Messages, WhatTheWorkerNeverPostsDecodesToNothing) {
@@ -151,6 +194,8 @@ TEST(EngineWin32Messages, WhatTheWorkerNeverPostsDecodesToNothing) {
       {"eye lights with an lParam", ids::kEyeLightsMessage, 0x1, 1},
       {"an end with a wParam", ids::kWorkerEndedMessage, 1, 0},
       {"an end with an lParam", ids::kWorkerEndedMessage, 0, 1},
+      {"a press report of 2", ids::kKeyPressMessage, 2, 0},
+      {"a press report with an lParam", ids::kKeyPressMessage, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(engine::DecodeWorkerMessage(c.message, c.wParam, c.lParam)) << c.name;
@@ -167,6 +212,39 @@ TEST(EngineWin32Platform, PostsOneMessagePerChangeAndTheEndToItsWindow) {
   EXPECT_FALSE(owner.lights[0].left);
   EXPECT_TRUE(owner.lights[0].right);
   EXPECT_EQ(owner.messages, 2);
+}
+
+// The real path: F15 injected, then the next eye-light change looks whether the system's
+// last-input time moved. It does when the key reaches the system, and not when something drops it
+// on the way (here a low-level hook that swallows it, as the system drops a key that cannot reach
+// a locked session or a program with higher rights).
+TEST(EngineWin32Platform, EachPressIsReportedAsTakenOrNotAtTheNextChangeOfTheLights) {
+  for (bool swallowed : {false, true}) {
+    SCOPED_TRACE(swallowed ? "swallowed" : "reaching the system");
+    Owner owner;
+    engine::Win32Platform platform(owner.Get());
+    tizmo_test::UniqueHook hook;
+    if (swallowed) {
+      hook.reset(SetWindowsHookExW(WH_KEYBOARD_LL, &SwallowingHook, GetModuleHandleW(nullptr), 0));
+      ASSERT_TRUE(hook);
+    }
+    // Injected from another thread, as the worker does, while this one (the hook's) handles the
+    // hook's calls; the look comes after both events are through.
+    std::atomic<bool> injected{false};
+    std::thread worker([&] {
+      platform.InjectKey(VK_F15, 0x45, KEYEVENTF_EXTENDEDKEY);
+      platform.InjectKey(VK_F15, 0x45, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+      injected = true;
+      PostMessageW(owner.Get(), WM_NULL, 0, 0);  // wakes the wait below
+    });
+    const bool through = PumpUntil([&] { return injected.load(); }, kGenerous);
+    worker.join();
+    ASSERT_TRUE(through);
+    platform.ShowEyeLights({.left = true, .right = true});
+    platform.ShowEyeLights({.left = false, .right = false});
+    ASSERT_TRUE(PumpUntil([&] { return owner.lights.size() == 2; }, kGenerous));
+    EXPECT_EQ(owner.presses, std::vector<bool>{!swallowed}) << "one report, at the first change";
+  }
 }
 
 TEST(EngineWin32Platform, PostToAGoneWindowThrows) {

@@ -87,7 +87,8 @@ class TrayTest : public MainWindowTest {
   // window.
   static HWND IconOwner(TFDaruzar& f) {
     HWND found = nullptr;
-    while ((found = ::FindWindowExW(nullptr, found, ui::kMessageWindowClass, nullptr))) {
+    while ((found =
+                ::FindWindowExW(nullptr, found, ui::kMessageWindowClass, shell::kIconWindowName))) {
       if (::GetWindow(found, GW_OWNER) == f.Handle()) return found;
     }
     return nullptr;

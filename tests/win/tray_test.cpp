@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,29 +197,45 @@ TEST_F(TrayTest, TheIconIsGoneAfterEveryWayOut) {
   }
 }
 
-TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMark) {
+TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMarks) {
   RunValueScope run;
   struct Case {
     bool active;
     bool autostart;
+    bool allowSleepLocked;
     std::vector<std::wstring> items;
   } cases[] = {
       {false,
        false,
+       false,
        {L"&Abrir *", L"-", L"A&ctivar", L"&Horario…", L"Ay&uda", L"-", L"&Iniciar con Windows",
-        L"-", L"&Salir"}},
+        L"&Permitir suspender con la sesión bloqueada", L"-", L"&Salir"}},
       {true,
        true,
+       true,
        {L"&Abrir *", L"-", L"&Desactivar", L"&Horario…", L"Ay&uda", L"-",
-        L"&Iniciar con Windows [x]", L"-", L"&Salir"}},
+        L"&Iniciar con Windows [x]", L"&Permitir suspender con la sesión bloqueada [x]", L"-",
+        L"&Salir"}},
   };
   TFDaruzar& f = OpenWithTray();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.active ? "active" : "inactive");
     if (c.active) Click(f.Button1);
     if (c.autostart) shell::Autostart().Enable();
+    if (c.allowSleepLocked) Bandeja().Carry(shell::kPermitirSuspender);
     const base::UniqueMenu menu = Bandeja().Menu();
-    EXPECT_EQ(Describe(menu.get()), c.items);
+    const std::vector<std::wstring> items = Describe(menu.get());
+    EXPECT_EQ(items, c.items);
+    // Each item its own access key, one key one item.
+    std::vector<wchar_t> keys;
+    for (const std::wstring& item : items) {
+      if (item == L"-") continue;
+      const size_t amp = item.find(L'&');
+      ASSERT_NE(amp, std::wstring::npos) << "no access key";
+      keys.push_back(static_cast<wchar_t>(std::towlower(item[amp + 1])));
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an access key twice";
   }
 }
 
