@@ -201,8 +201,10 @@ TEST_F(Tray, TheRestartManagersCloseEndsTheProgramAsSalir) {
   ASSERT_FALSE(ClickActivarAndWaitForKeys().empty()) << "not active";
   HWND icon = IconWindowOf(main_);
   ASSERT_TRUE(InShell(icon));
-  ASSERT_TRUE(::PostMessageW(main_, WM_SYSCOMMAND, SC_MINIMIZE, 0));
-  Settle();
+  // Sent, not posted: it has been handled when the call returns (a settling round trip is a sent
+  // message too, and would be answered before a posted one).
+  ASSERT_TRUE(
+      ::SendMessageTimeoutW(main_, WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_ABORTIFHUNG, 5000, nullptr));
   ASSERT_FALSE(::IsWindowVisible(main_));
 
   const std::vector<HWND> windows = AllTopLevelWindows(program_->pid());
