@@ -50,7 +50,8 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
   bandeja_ = std::make_unique<shell::Tray>(
       ventana, estado_,
       shell::TrayActions{.schedule = [&ventana] { ventana.MostrarHorario(); },
-                         .help = [&ventana] { ventana.Image4Click(ventana); }},
+                         .help = [&ventana] { ventana.Image4Click(ventana); },
+                         .untilTime = [&ventana] { ventana.ActivarHastaLas(); }},
       std::move(parts.notify));
   ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
   guardarEleccion_ = estado_.Observe([this] { GuardarEleccion(); });

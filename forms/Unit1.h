@@ -161,6 +161,9 @@ class TFDaruzar : public ui::Form {
   // The schedule panel, made and laid over this window the first time it is asked for: most runs
   // never show it. This window owns it and frees it with itself.
   TFOpciones& MarcoOpciones();
+  // "Hasta las…" in the icon's menu: asks for a time of day and, given one, keeps the program
+  // active until that time next comes.
+  void ActivarHastaLas();
   // "Horario…" in the icon's menu: the window's schedule, the focus on its first picker.
   void MostrarHorario();
 

@@ -101,6 +101,18 @@ bool NotifyIcon::Update(HICON icon, std::wstring_view tip) {
   return AddNew(icon, tip);
 }
 
+bool NotifyIcon::Inform(std::wstring_view title, std::wstring_view text) {
+  if (!added_) return false;
+  NOTIFYICONDATAW data = Data(NIF_INFO, nullptr, {});
+  // Ours and short, like the tip: cut, never overrun.
+  std::copy_n(title.data(), std::min(title.size(), std::size(data.szInfoTitle) - 1),
+              data.szInfoTitle);
+  std::copy_n(text.data(), std::min(text.size(), std::size(data.szInfo) - 1), data.szInfo);
+  // None while the user does not want to be disturbed (quiet hours, a presentation).
+  data.dwInfoFlags = NIIF_INFO | NIIF_RESPECT_QUIET_TIME;
+  return notify_(NIM_MODIFY, data) != FALSE;
+}
+
 void NotifyIcon::GiveFocusBack() {
   if (!added_) return;
   NOTIFYICONDATAW data = Data(0, nullptr, {});

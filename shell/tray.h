@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "base/handle.h"
 #include "base/ids.h"
@@ -27,6 +28,7 @@ inline constexpr wchar_t kIconWindowName[] = L"Tizmo Vorneo: icono";
 struct TrayActions {
   std::function<void()> schedule;
   std::function<void()> help;
+  std::function<void()> untilTime;  // "Hasta las…": asks for the time, may run a modal loop
 };
 
 // The menu's commands.
@@ -39,6 +41,13 @@ enum TrayCommand : UINT {
   kIniciarConWindows,
   kSalir,
   kPermitirSuspender,
+  // "Activar durante": a while, then "Hasta las…".
+  kDurante15,
+  kDurante30,
+  kDurante60,
+  kDurante120,
+  kDurante240,
+  kHastaLas,
 };
 
 class Tray {
@@ -60,7 +69,8 @@ class Tray {
   // on the taskbar. Returns false, doing nothing, without an icon.
   bool HideWindow();
 
-  // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
+  // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Activar
+  // durante" (a while, or "Hasta las…"), "Horario…",
   // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Permitir
   // suspender con la sesión bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
@@ -91,9 +101,10 @@ class Tray {
   ui::MessageWindow inbox_;
   NotifyIcon icon_;
   base::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
-  bool shownActive_ = false;  // what the shell shows
-  engine::Aviso shownAviso_ = engine::Aviso::Ninguno;
+  bool shownActive_ = false;  // what the shell shows, with shownTip_
+  std::wstring shownTip_;
   engine::Subscription shown_;
+  engine::Subscription ended_;
 };
 
 }  // namespace shell

@@ -35,11 +35,11 @@ AsContainer Read(const FormDesc& desc) {
           .color = desc.color};
 }
 
-Button* FindCancelButton(const Container& container) {
+Button* FindButton(const Container& container, bool (Button::*is)() const noexcept) {
   for (Control* c : container.Controls()) {
-    if (auto* b = dynamic_cast<Button*>(c); b && b->Cancel()) return b;
+    if (auto* b = dynamic_cast<Button*>(c); b && (b->*is)()) return b;
     if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Button* b = FindCancelButton(*inner)) return b;
+      if (Button* b = FindButton(*inner, is)) return b;
     }
   }
   return nullptr;
@@ -203,7 +203,11 @@ void Form::FocusFirst() {
 }
 
 Button* Form::CancelButton() const noexcept {
-  return FindCancelButton(*this);
+  return FindButton(*this, &Button::Cancel);
+}
+
+Button* Form::DefaultButton() const noexcept {
+  return FindButton(*this, &Button::Default);
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
@@ -262,13 +266,19 @@ bool Form::HandleKey(const MSG& msg) {
       // the button: the button is pressed here instead.
       HWND focus = ::GetFocus();
       if (msg.message != WM_KEYDOWN || !focus || !::IsChild(Handle(), focus) ||
-          !::IsWindowEnabled(focus) ||
-          !(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+          !::IsWindowEnabled(focus)) {
         return false;
       }
       // A held key repeats its WM_KEYDOWN (bit 30: the key was already down). One press is one
       // action, as a held Space is for the button class.
-      if ((msg.lParam & kKeyWasDown) == 0) ::SendMessageW(focus, BM_CLICK, 0, 0);
+      const bool firstPress = (msg.lParam & kKeyWasDown) == 0;
+      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+        Button* byDefault = DefaultButton();
+        if (!byDefault || !byDefault->Showing() || !byDefault->Enabled()) return false;
+        if (firstPress) byDefault->Click();
+        return true;
+      }
+      if (firstPress) ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
     default:
