@@ -1,5 +1,6 @@
 #include "command/command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 
@@ -43,7 +44,44 @@ bool EnRango(Accion accion, std::uint32_t valor) {
   return false;
 }
 
+constexpr std::wstring_view kBlancos = L" \t";
+
+// The next argument of `line` from `at` on (blanks skipped), with `at` moved past it.
+std::optional<std::wstring> Siguiente(std::wstring_view line, std::size_t& at) {
+  at = std::min(line.size(), line.find_first_not_of(kBlancos, at));
+  if (at == line.size()) return std::nullopt;
+  std::wstring arg;
+  while (at < line.size() && kBlancos.find(line[at]) == std::wstring_view::npos) {
+    if (line[at] == L'"') {
+      const std::size_t close = std::min(line.size(), line.find(L'"', at + 1));
+      arg.append(line.substr(at + 1, close - at - 1));
+      at = std::min(line.size(), close + 1);
+    } else {
+      arg.push_back(line[at++]);
+    }
+  }
+  return arg;
+}
+
 }  // namespace
+
+std::vector<std::wstring> Argumentos(std::wstring_view commandLine) {
+  std::size_t at = std::min(commandLine.size(), commandLine.find_first_not_of(kBlancos));
+  // The program's name: quoted up to the next quote, or up to the first blank, as the system
+  // reads it.
+  if (at < commandLine.size() && commandLine[at] == L'"') {
+    at = commandLine.find(L'"', at + 1);
+    if (at == std::wstring_view::npos) return {};
+    ++at;
+  } else {
+    at = std::min(commandLine.size(), commandLine.find_first_of(kBlancos, at));
+  }
+  std::vector<std::wstring> args;
+  while (const std::optional<std::wstring> arg = Siguiente(commandLine, at)) {
+    if (!arg->empty()) args.push_back(*arg);
+  }
+  return args;
+}
 
 const std::wstring_view kUso =
     L"Uso: TizmoVorneo.exe [/bandeja] [orden]\n"
@@ -87,16 +125,18 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
       }
       nueva = {.accion = Accion::ActivarMinutos, .valor = *minutos};
     } else if (nombre == L"hasta") {
+      // H:MM or HH:MM: the minutes always with two digits.
       const std::size_t sep = valor.find(L':');
-      const auto horas = Numero(valor.substr(0, sep), 2);
-      const auto minutos =
-          sep == std::wstring_view::npos ? std::nullopt : Numero(valor.substr(sep + 1), 2);
-      if (!horas || !minutos || *horas > 23 || *minutos > 59 || valor.size() - sep != 3) {
+      const bool forma = sep != std::wstring_view::npos && valor.size() - sep == 3;
+      const auto horas = forma ? Numero(valor.substr(0, sep), 2) : std::nullopt;
+      const auto minutos = forma ? Numero(valor.substr(sep + 1), 2) : std::nullopt;
+      const std::uint32_t h = horas.value_or(24), m = minutos.value_or(60);
+      if (h > 23 || m > 59) {
         return L"«" + arg +
                L"»: la hora se escribe HH:MM, de 00:00 a 23:59, por ejemplo "
                L"/hasta:17:30.";
       }
-      nueva = {.accion = Accion::Hasta, .valor = *horas * 60 + *minutos};
+      nueva = {.accion = Accion::Hasta, .valor = h * 60 + m};
     } else if (nombre == L"mientras") {
       const auto pid = Numero(valor, 9);
       if (!pid || *pid == 0) {

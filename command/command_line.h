@@ -35,7 +35,12 @@ struct Orden {
 
 inline constexpr std::uint32_t kMaxMinutos = 24 * 60;
 
-// The arguments after the program's name, as the system splits them. Switches start with '/' or
+// The arguments after the program's name in a process's command line: separated by blanks, a
+// quoted one ("...") may hold blanks, and the quotes go. Empty ones are dropped (a script's empty
+// variable). Switches never hold quotes or blanks, so this is all the splitting they need.
+std::vector<std::wstring> Argumentos(std::wstring_view commandLine);
+
+// The arguments after the program's name. Switches start with '/' or
 // '-' and are matched without regard to case; at most one order, with /bandeja or without.
 // Either the order, or what is wrong (in Spanish, for the user).
 std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& args);

@@ -130,6 +130,10 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_MINIMIZE && OcultarAlMinimizar && OcultarAlMinimizar()) return 0;
       break;
+    case WM_COPYDATA:
+      // The system copies the data in for this message only, and never hands a null pointer.
+      return RecibirOrden && RecibirOrden(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE
+                                                                                            : FALSE;
     case WM_ENDSESSION:
       if (wparam && (lparam & ENDSESSION_CLOSEAPP)) {
         // An installer's restart manager closes the program to replace its files, and waits for

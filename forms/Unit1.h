@@ -173,6 +173,9 @@ class TFDaruzar : public ui::Form {
   // Asked when the user minimises the window: true when it went into the notification area
   // instead (hidden there); false, or none set, and it minimises as it always did.
   std::function<bool()> OcultarAlMinimizar;
+  // Offered what another process sends the window (WM_COPYDATA); returns whether it was an order
+  // it carried out. None set: nothing is taken.
+  std::function<bool(const COPYDATASTRUCT&)> RecibirOrden;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;

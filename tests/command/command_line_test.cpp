@@ -87,6 +87,38 @@ TEST(CommandLine, AnythingElseSaysWhatIsWrongAndHowItIsWritten) {
   }
 }
 
+TEST(CommandLine, TheArgumentsAfterTheProgramsName) {
+  struct Case {
+    const wchar_t* line;
+    std::vector<std::wstring> args;
+  } cases[] = {
+      {L"TizmoVorneo.exe", {}},
+      {L"\"C:\\a b\\TizmoVorneo.exe\" /bandeja", {L"/bandeja"}},
+      {L"\"C:\\a b\\TizmoVorneo.exe\"/bandeja", {L"/bandeja"}},
+      {L"TizmoVorneo.exe /BANDEJA /activar:30", {L"/BANDEJA", L"/activar:30"}},
+      {L"TizmoVorneo.exe \t\"/bandeja\"  ", {L"/bandeja"}},
+      {L"TizmoVorneo.exe \"/bandeja x\"", {L"/bandeja x"}},
+      {L"TizmoVorneo.exe \"\" /salir", {L"/salir"}},
+      {L"TizmoVorneo.exe \"/bandeja", {L"/bandeja"}},
+      {L"\"C:\\a b\\TizmoVorneo.exe /bandeja", {}},  // an unclosed program name: all of it
+      {L"  TizmoVorneo.exe   -hasta:7:05  ", {L"-hasta:7:05"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.line);
+    EXPECT_EQ(Argumentos(c.line), c.args);
+  }
+  // Only the switch alone asks for the notification area, as the start at sign-in writes it.
+  const auto orden = Interpretar(Argumentos(L"\"C:\\a b\\TizmoVorneo.exe\" /bandeja"));
+  ASSERT_TRUE(std::holds_alternative<Orden>(orden));
+  EXPECT_EQ(std::get<Orden>(orden), Orden{.bandeja = true});
+  for (const wchar_t* wrong :
+       {L"TizmoVorneo.exe /bandejas", L"TizmoVorneo.exe bandeja", L"TizmoVorneo.exe /bandeja otra",
+        L"TizmoVorneo.exe \"/bandeja x\""}) {
+    SCOPED_TRACE(testing::Message() << wrong);
+    EXPECT_TRUE(std::holds_alternative<std::wstring>(Interpretar(Argumentos(wrong))));
+  }
+}
+
 TEST(CommandMessage, AnOrderTravelsWholeAndNothingElseIsTakenForOne) {
   for (const Orden& orden :
        {Orden{.accion = Accion::Activar}, Orden{.accion = Accion::ActivarMinutos, .valor = 1440},
