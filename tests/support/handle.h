@@ -1,5 +1,5 @@
-// Owners of the handles that only tests and benchmarks hold (processes, files, hooks, windows of
-// their own, regions), on the program's owner template.
+// Owners of the handles that only tests and benchmarks hold (files, hooks, windows of their own,
+// regions), on the program's owner template; the kernel handle's owner is the program's own.
 #pragma once
 
 #include <windows.h>
