@@ -40,6 +40,8 @@ void TFDaruzar::MostrarEstado() {
   const wchar_t* aviso = engine::TextoDelAviso(FEstado.AvisoActual());
   if (aviso) Label1.SetCaption(aviso);
   Label1.SetVisible(aviso != nullptr);
+  // A long caption (a program's name) may take the second line too, unless a warning has it.
+  Panel1.SetCaptionWraps(aviso == nullptr);
 }
 
 void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
