@@ -99,7 +99,8 @@ TFOpciones& TFDaruzar::MarcoOpciones() {
 
 // The schedule check, once a second.
 void TFDaruzar::Timer1Timer(ui::Component&) {
-  FEstado.ComprobarHorario(ui::Time());
+  const ui::LocalTime ahora = ui::Now();
+  FEstado.ComprobarHorario({.dia = ahora.weekday, .hora = ahora.time});
 }
 
 void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
