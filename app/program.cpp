@@ -37,7 +37,7 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
             ui::ShowMessageBox(ventana_ ? ventana_->Handle() : nullptr, L"Error al crear el thread",
                                L"Error", MB_ICONERROR);
           },
-          ui::Time()) {
+          ui::Now().time) {
   // The system is held awake exactly while the state says so, from the UI thread, which lives as
   // long as the program.
   retener_ = estado_.ObserveRetencion([](bool retener) { engine::RetenerSistema(retener); });
@@ -74,7 +74,7 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
     if (estado_.LimiteActual().tipo != engine::Limite::Tipo::Programa) vigilado_.reset();
   });
   // A schedule in force acts now, not a second later at the timer's first tick.
-  estado_.ComprobarHorario(ui::Time());
+  ventana.Timer1Timer(ventana.Timer1);
 }
 
 // The icon and its window go before the main window, and the worker (with the state) last.

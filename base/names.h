@@ -17,6 +17,8 @@ inline constexpr wchar_t kSettingsKey[] = L"Software\\Tizmo Vorneo";
 inline constexpr wchar_t kDesdeValue[] = L"Desde";
 inline constexpr wchar_t kHastaValue[] = L"Hasta";
 inline constexpr wchar_t kHabilitadoValue[] = L"Habilitado";
+// The schedule's days, a bit mask: bit 0 Monday … bit 6 Sunday; missing means every day.
+inline constexpr wchar_t kDiasValue[] = L"Dias";
 // 1 while the user allows sleep with the session locked.
 inline constexpr wchar_t kSuspenderBloqueadaValue[] = L"SuspenderBloqueada";
 inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";

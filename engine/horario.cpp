@@ -14,15 +14,20 @@ double MinutoEntero(double time) {
   return static_cast<double>(minute) / kMinutesPerDay;
 }
 
-bool DentroDeVentana(double now, double desde, double hasta) {
-  if (desde < hasta) return now >= desde && now < hasta;
-  if (desde > hasta) return now >= desde || now < hasta;
+bool DentroDeVentana(Momento now, double desde, double hasta, Dias dias) {
+  const auto elegido = [dias](int dia) { return (dias & DiaBit((dia % 7 + 7) % 7)) != 0; };
+  if (desde < hasta) return now.hora >= desde && now.hora < hasta && elegido(now.dia);
+  if (desde > hasta) {
+    // Before midnight the window started today; after it, yesterday.
+    if (now.hora >= desde) return elegido(now.dia);
+    if (now.hora < hasta) return elegido(now.dia - 1);
+  }
   return false;
 }
 
-Cambio ComprobarHorario(const Horario& horario, double now, bool activo) {
+Cambio ComprobarHorario(const Horario& horario, Momento now, bool activo) {
   if (!horario.habilitado) return Cambio::Ninguno;
-  const bool dentro = DentroDeVentana(now, horario.desde, horario.hasta);
+  const bool dentro = DentroDeVentana(now, horario.desde, horario.hasta, horario.dias);
   if (dentro && !activo) return Cambio::Activar;
   if (!dentro && activo) return Cambio::Desactivar;
   return Cambio::Ninguno;

@@ -71,8 +71,9 @@ Subscription KeepAwake::ObserveSchedule(std::function<void()> changed) {
 void KeepAwake::Restaurar(const Horario& horario) {
   horario_ = {.desde = MinutoEntero(horario.desde),
               .hasta = MinutoEntero(horario.hasta),
-              .habilitado = horario.habilitado};
-  elegido_ = {.desde = horario_.desde, .hasta = horario_.hasta};
+              .habilitado = horario.habilitado,
+              .dias = static_cast<Dias>(horario.dias & kTodosLosDias)};
+  elegido_ = {.desde = horario_.desde, .hasta = horario_.hasta, .dias = horario_.dias};
 }
 
 bool KeepAwake::LucesPermitidas() const noexcept {
@@ -170,22 +171,27 @@ void KeepAwake::Apagar() {
   limite_ = {};
 }
 
-void KeepAwake::Habilitar(double desde, double hasta) {
-  elegido_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta)};
-  horario_ = {.desde = elegido_.desde, .hasta = elegido_.hasta, .habilitado = true};
+void KeepAwake::Habilitar(double desde, double hasta, Dias dias) {
+  elegido_ = {.desde = MinutoEntero(desde),
+              .hasta = MinutoEntero(hasta),
+              .dias = static_cast<Dias>(dias & kTodosLosDias)};
+  horario_ = elegido_;
+  horario_.habilitado = true;
   limite_ = {};  // the schedule takes over
   Avisar();
   AvisarPrograma();
 }
 
-void KeepAwake::Deshabilitar(double desde, double hasta) {
-  elegido_ = {.desde = MinutoEntero(desde), .hasta = MinutoEntero(hasta)};
+void KeepAwake::Deshabilitar(double desde, double hasta, Dias dias) {
+  elegido_ = {.desde = MinutoEntero(desde),
+              .hasta = MinutoEntero(hasta),
+              .dias = static_cast<Dias>(dias & kTodosLosDias)};
   horario_ = {};
   Avisar();
   AvisarPrograma();
 }
 
-void KeepAwake::ComprobarHorario(double now) {
+void KeepAwake::ComprobarHorario(Momento now) {
   if (informandoError_) return;
   switch (engine::ComprobarHorario(horario_, now, activo_)) {
     case Cambio::Activar:

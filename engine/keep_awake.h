@@ -82,11 +82,14 @@ class KeepAwake {
   bool PermiteSuspenderBloqueada() const noexcept { return permitirSuspenderBloqueada_; }
   // The bounds the check uses, and whether the schedule is in force.
   const Horario& Programa() const noexcept { return horario_; }
-  // The schedule as the user chose it: the times last chosen (which Deshabilitar keeps while it
-  // sets the bounds to 0), and whether it is in force. What is remembered, and what the panel
-  // shows.
+  // The schedule as the user chose it: the times and days last chosen (which Deshabilitar keeps
+  // while it sets the bounds to 0), and whether it is in force. What is remembered, and what the
+  // panel shows.
   Horario Elegido() const noexcept {
-    return {.desde = elegido_.desde, .hasta = elegido_.hasta, .habilitado = horario_.habilitado};
+    return {.desde = elegido_.desde,
+            .hasta = elegido_.hasta,
+            .habilitado = horario_.habilitado,
+            .dias = elegido_.dias};
   }
   // Whether an eye light may come on: a change posted just before a freeze or a stop can arrive
   // after it, and then it may only go dark.
@@ -116,12 +119,13 @@ class KeepAwake {
   // The schedule an earlier run left, in place of the start-up one, before anything acts on it.
   // Times and bounds in whole minutes; nobody is told.
   void Restaurar(const Horario& horario);
-  // The user's choice of times, put in force as the bounds; or kept while the schedule goes out of
-  // force with both bounds 0.
-  void Habilitar(double desde, double hasta);
-  void Deshabilitar(double desde, double hasta);
-  // The once-a-second check at the time of day `now`.
-  void ComprobarHorario(double now);
+  // The user's choice of times and days, put in force as the bounds; or kept while the schedule
+  // goes out of force with both bounds 0. No day chosen is a schedule that keeps the program
+  // inactive.
+  void Habilitar(double desde, double hasta, Dias dias = kTodosLosDias);
+  void Deshabilitar(double desde, double hasta, Dias dias = kTodosLosDias);
+  // The once-a-second check at the moment `now`.
+  void ComprobarHorario(Momento now);
   // The worker's notice that it ended after an error: shows the program inactive, unless a fresh
   // worker has started meanwhile.
   void FinHilo();
@@ -159,7 +163,7 @@ class KeepAwake {
   bool cerrando_ = false;
   bool retenido_ = false;  // what the observers of the retention were last told
   Horario horario_;
-  Horario elegido_;  // only its times: whether in force is horario_'s
+  Horario elegido_;  // only its times and days: whether in force is horario_'s
   Limite limite_;
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.

@@ -81,7 +81,7 @@ void TFDaruzar::Image4Click(ui::Component&) {
 
 void TFDaruzar::ActivarHastaLas() {
   // A fresh window for each showing, as the help's; the picker starts at the next whole hour.
-  const int siguienteHora = (static_cast<int>(ui::Time() * 24) + 1) % 24;
+  const int siguienteHora = (static_cast<int>(ui::Now().time * 24) + 1) % 24;
   auto ventana = std::make_unique<TFHasta>(this, siguienteHora / 24.0);
   const std::optional<double> elegida = ventana->Pedir();
   ventana.reset();
@@ -116,7 +116,8 @@ TFOpciones& TFDaruzar::MarcoOpciones() {
 // The end of an activation for a while and the schedule check, once a second.
 void TFDaruzar::Timer1Timer(ui::Component&) {
   FEstado.ComprobarFin(ui::WallClock::now());
-  FEstado.ComprobarHorario(ui::Time());
+  const ui::LocalTime ahora = ui::Now();
+  FEstado.ComprobarHorario({.dia = ahora.weekday, .hora = ahora.time});
 }
 
 void TFDaruzar::CambiarLuces(engine::EyeLights luces) {

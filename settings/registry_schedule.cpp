@@ -32,7 +32,8 @@ StoredSchedule RegistrySchedule::Read() const {
   if (key.Open(place_.root, place_.path.c_str(), KEY_QUERY_VALUE) != ERROR_SUCCESS) return {};
   return {.desde = ReadValue(key, names::kDesdeValue),
           .hasta = ReadValue(key, names::kHastaValue),
-          .habilitado = ReadValue(key, names::kHabilitadoValue)};
+          .habilitado = ReadValue(key, names::kHabilitadoValue),
+          .dias = ReadValue(key, names::kDiasValue)};
 }
 
 LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
@@ -41,7 +42,8 @@ LONG RegistrySchedule::Write(const StoredSchedule& stored) const {
   if (status != ERROR_SUCCESS) return status;
   for (const auto& [name, value] :
        {std::pair{names::kDesdeValue, &stored.desde}, std::pair{names::kHastaValue, &stored.hasta},
-        std::pair{names::kHabilitadoValue, &stored.habilitado}}) {
+        std::pair{names::kHabilitadoValue, &stored.habilitado},
+        std::pair{names::kDiasValue, &stored.dias}}) {
     status = key.WriteNumber(name, value->number);
     if (status != ERROR_SUCCESS) return status;
   }

@@ -1,6 +1,6 @@
-// The schedule's place in the registry, per user: three REG_DWORD values ("Desde", "Hasta",
-// "Habilitado") under HKEY_CURRENT_USER\Software\Tizmo Vorneo. Written on each of the user's
-// changes and read once at start-up, so with two instances running the last change wins.
+// The schedule's place in the registry, per user: four REG_DWORD values ("Desde", "Hasta",
+// "Habilitado", "Dias") under HKEY_CURRENT_USER\Software\Tizmo Vorneo. Written on each of the
+// user's changes and read once at start-up, so with two instances running the last change wins.
 #pragma once
 
 #include <windows.h>
@@ -26,9 +26,9 @@ class RegistrySchedule {
  public:
   explicit RegistrySchedule(RegistryPlace place = ProgramPlace()) : place_(std::move(place)) {}
 
-  // Each value as found; a key that is missing or cannot be read gives three missing values.
+  // Each value as found; a key that is missing or cannot be read gives four missing values.
   StoredSchedule Read() const;
-  // Writes the three values, creating the key if needed; ERROR_SUCCESS or the first failure's code.
+  // Writes the four values, creating the key if needed; ERROR_SUCCESS or the first failure's code.
   LONG Write(const StoredSchedule& stored) const;
 
   // The stored schedule, if there is a valid one.

@@ -1,7 +1,9 @@
-// The schedule as the settings store keeps it: three 32-bit numbers, the two bounds in minutes of
-// the day and whether it is in force. Reading trusts nothing that another program, an older build
-// or a user's hand may have left there: anything but three numbers of the right type and range is
-// ignored as a whole, and the program starts as if nothing were stored.
+// The schedule as the settings store keeps it: four 32-bit numbers, the two bounds in minutes of
+// the day, whether it is in force and the days chosen (bit 0 Monday … bit 6 Sunday). Reading
+// trusts nothing that another program, an older build or a user's hand may have left there:
+// anything but numbers of the right type and range is ignored as a whole, and the program starts
+// as if nothing were stored. The days alone may be missing, as an older build leaves them: every
+// day, as that build meant.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +27,16 @@ struct StoredSchedule {
   StoredValue desde;
   StoredValue hasta;
   StoredValue habilitado;
+  StoredValue dias = {};  // missing in an older build's record
 };
 
 inline constexpr std::uint32_t kMinutesPerDay = 24 * 60;
 
-// The schedule kept in `stored`, or nothing when any of the three is missing, foreign or out of
-// range (bounds 0..1439, in force 0 or 1).
+// The schedule kept in `stored`, or nothing when any of the four is foreign or out of range
+// (bounds 0..1439, in force 0 or 1, days 0..127) or any but the days is missing.
 std::optional<engine::Horario> ScheduleFrom(const StoredSchedule& stored);
 
-// What to keep: the bounds as the whole minutes they fall in, and whether it is in force.
+// What to keep: the bounds as the whole minutes they fall in, whether it is in force, the days.
 StoredSchedule ToStore(const engine::Horario& horario);
 
 }  // namespace settings

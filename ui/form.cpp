@@ -269,6 +269,11 @@ bool Form::HandleKey(const MSG& msg) {
           !::IsWindowEnabled(focus)) {
         return false;
       }
+      // A check box is toggled by Space alone, as in any dialog; Enter is not its key.
+      if (const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+          type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
+        return false;
+      }
       // A held key repeats its WM_KEYDOWN (bit 30: the key was already down). One press is one
       // action, as a held Space is for the button class.
       const bool firstPress = (msg.lParam & kKeyWasDown) == 0;

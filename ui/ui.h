@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "ui/button.h"
+#include "ui/check_box.h"
 #include "ui/clock.h"
 #include "ui/form.h"
 #include "ui/frame.h"

@@ -76,6 +76,11 @@ class Keyboard : public ProgramTest {
     Key(VK_TAB);
     EXPECT_TRUE(IsClass(Focus(), L"SysDateTimePick32"));
     EXPECT_NE(Focus(), picker);
+    // Then the days of the week, each in turn.
+    for (const wchar_t* day : {L"lun", L"mar", L"mié", L"jue", L"vie", L"sáb", L"dom"}) {
+      Key(VK_TAB);
+      EXPECT_EQ(FocusText(), day);
+    }
     Key(VK_TAB);
     EXPECT_EQ(FocusText(), L"Habilitar");
     Key(VK_SPACE);
@@ -186,13 +191,16 @@ TEST_F(Keyboard, EveryTextIsReadThroughTheAccessibilityInterface) {
   Key(VK_RETURN);
   ASSERT_TRUE(IsClass(Focus(), L"SysDateTimePick32")) << "the schedule panel did not open";
   const Case panel[] = {
-      {L"Static", L"Desde"},
-      {L"Static", L"Hasta"},
-      {L"Button", L"Habilitar"},
-      {L"Button", L"Deshabilitar"},
+      {L"Static", L"Desde"},        {L"Static", L"Hasta"}, {L"Button", L"Habilitar"},
+      {L"Button", L"Deshabilitar"}, {L"Button", L"lun"},   {L"Button", L"mar"},
+      {L"Button", L"mié"},          {L"Button", L"jue"},   {L"Button", L"vie"},
+      {L"Button", L"sáb"},          {L"Button", L"dom"},
   };
   for (const Case& c : panel) ASSERT_NO_FATAL_FAILURE(read(c));
-  for (int i = 0; i < 3; ++i) Key(VK_TAB);
+  // Back from the first picker to the last control, "Deshabilitar".
+  ASSERT_TRUE(PressKeys({VK_SHIFT, VK_TAB}));
+  std::this_thread::sleep_for(kReaction);
+  Settle();
   ASSERT_EQ(FocusText(), L"Deshabilitar");
   Key(VK_SPACE);
   EXPECT_EQ(FocusText(), L"Horario") << "the panel closed, the focus back on the mascot";

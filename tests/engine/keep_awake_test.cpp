@@ -19,6 +19,7 @@ namespace {
 constexpr double At(int hour, int minute, double second = 0.0) {
   return ((hour * 60 + minute) * 60 + second) / 86400.0;
 }
+constexpr int kMiercoles = 2;
 
 class KeepAwakeTest : public ::testing::Test {
  public:  // the tables of steps below act through the members
@@ -103,9 +104,9 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
   estado->Habilitar(At(9, 0, 30), At(18, 0, 59));
   EXPECT_EQ(estado->Programa(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
-  estado->ComprobarHorario(At(12, 0));
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_TRUE(estado->Activo());
-  estado->ComprobarHorario(At(18, 0));
+  estado->ComprobarHorario({kMiercoles, At(18, 0)});
   EXPECT_FALSE(estado->Activo());
   EXPECT_EQ(made, 1) << "one worker, frozen and unfrozen";
 
@@ -114,18 +115,62 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
   EXPECT_TRUE(estado->Activo());
   EXPECT_EQ(estado->Programa(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false}));
-  estado->ComprobarHorario(At(20, 0));
+  estado->ComprobarHorario({kMiercoles, At(20, 0)});
   EXPECT_TRUE(estado->Activo()) << "the user's choice holds";
   estado->Habilitar(At(9, 0), At(18, 0));
   estado->DesactivarAMano();
   EXPECT_FALSE(estado->Programa().habilitado);
-  estado->ComprobarHorario(At(12, 0));
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_FALSE(estado->Activo());
 
   // Out of force, the bounds go to 0 and the times chosen stay, in whole minutes.
   estado->Deshabilitar(At(7, 15, 20), At(8, 0));
   EXPECT_EQ(estado->Programa(), Horario{});
   EXPECT_EQ(estado->Elegido(), (Horario{.desde = At(7, 15), .hasta = At(8, 0)}));
+}
+
+TEST_F(KeepAwakeTest, TheDaysChosenGoWithTheTimes) {
+  Make();
+  constexpr int kViernes = 4, kSabado = 5;
+  const Dias viernes = DiaBit(kViernes);
+
+  // Friday night only: on from Friday 22:00 to Saturday 06:00, and not on Saturday night.
+  estado->Habilitar(At(22, 0), At(6, 0), viernes);
+  EXPECT_EQ(estado->Programa(),
+            (Horario{.desde = At(22, 0), .hasta = At(6, 0), .habilitado = true, .dias = viernes}));
+  EXPECT_EQ(estado->Elegido(), estado->Programa());
+  estado->ComprobarHorario({kSabado, At(3, 0)});
+  EXPECT_TRUE(estado->Activo());
+  estado->ComprobarHorario({kSabado, At(6, 0)});
+  EXPECT_FALSE(estado->Activo());
+  estado->ComprobarHorario({kSabado, At(23, 0)});
+  EXPECT_FALSE(estado->Activo());
+
+  // Out of force, the days chosen stay with the times.
+  estado->Deshabilitar(At(22, 0), At(6, 0), viernes | DiaBit(kSabado));
+  EXPECT_EQ(estado->Programa(), Horario{});
+  EXPECT_EQ(estado->Elegido(), (Horario{.desde = At(22, 0),
+                                        .hasta = At(6, 0),
+                                        .dias = static_cast<Dias>(viernes | DiaBit(kSabado))}));
+
+  // No day chosen, in force: the program is held inactive, and a manual choice still holds.
+  estado->Activar();
+  estado->Habilitar(At(0, 0), At(23, 59), 0);
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
+  EXPECT_FALSE(estado->Activo());
+  estado->ActivarAMano();
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(estado->Elegido().dias, 0);
+
+  // A restored schedule keeps its days; bits beyond Sunday mean nothing.
+  estado->Restaurar({.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true, .dias = 0xFF});
+  EXPECT_EQ(estado->Elegido().dias, kTodosLosDias);
+  estado->Restaurar({.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true, .dias = viernes});
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
+  EXPECT_FALSE(estado->Activo());
+  estado->ComprobarHorario({kViernes, At(12, 0)});
+  EXPECT_TRUE(estado->Activo());
 }
 
 TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse) {
@@ -138,9 +183,9 @@ TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse)
   estado->Restaurar({.desde = At(9, 0, 30), .hasta = At(18, 0, 59.9), .habilitado = true});
   EXPECT_EQ(estado->Programa(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
-  estado->ComprobarHorario(At(12, 0));
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_TRUE(estado->Activo());
-  estado->ComprobarHorario(At(19, 0));
+  estado->ComprobarHorario({kMiercoles, At(19, 0)});
   EXPECT_FALSE(estado->Activo());
   estado->Activar();
   estado->Desactivar();
@@ -166,7 +211,7 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
   whileReporting = [this] {
     estado->ActivarAMano();
     estado->DesactivarAMano();
-    estado->ComprobarHorario(At(12, 0));
+    estado->ComprobarHorario({kMiercoles, At(12, 0)});
   };
   Make();
   int scheduleChanges = 0;
@@ -176,7 +221,7 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
   EXPECT_FALSE(*runFlag) << "no worker, no run flag";
 
   estado->Habilitar(At(9, 0), At(18, 0));
-  estado->ComprobarHorario(At(12, 0));  // asks for a worker: fails, reported once
+  estado->ComprobarHorario({kMiercoles, At(12, 0)});  // asks for a worker: fails, reported once
   EXPECT_EQ(reports, 2);
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(estado->Activo());
@@ -252,11 +297,14 @@ TEST_F(KeepAwakeTest, TheSystemIsHeldExactlyWhileActiveAndLetGoOnEveryRoadOut) {
       {{"the schedule switches on",
         [](KeepAwakeTest& t) {
           t.estado->Habilitar(At(9, 0), At(18, 0));
-          t.estado->ComprobarHorario(At(12, 0));
+          t.estado->ComprobarHorario({kMiercoles, At(12, 0)});
         },
         true},
        {"the schedule switches off",
-        [](KeepAwakeTest& t) { t.estado->ComprobarHorario(At(19, 0)); }, false}},
+        [](KeepAwakeTest& t) {
+          t.estado->ComprobarHorario({kMiercoles, At(19, 0)});
+        },
+        false}},
       {{"Activar", manualOn, true},
        {"the worker ends after an error",
         [](KeepAwakeTest& t) {
@@ -394,7 +442,7 @@ TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid)
     EXPECT_FALSE(estado->Programa().habilitado) << "a manual choice: the schedule out of force";
     EXPECT_EQ(scheduleChanges, 1);
     // Outside the schedule's window, which is no longer in force.
-    estado->ComprobarHorario(At(20, 0));
+    estado->ComprobarHorario({kMiercoles, At(20, 0)});
     for (std::size_t i = 0; i < c.looks.size(); ++i) {
       estado->ComprobarFin(c.looks[i]);
       EXPECT_EQ(estado->Activo(), i < c.endsAt) << "after look " << i;
@@ -451,13 +499,13 @@ TEST_F(LimitedActivation, EveryOtherRoadEndsItWithoutAWord) {
       {"the schedule put in force, its window now",
        [](auto& t) {
          t.estado->Habilitar(At(0, 0), At(23, 59));
-         t.estado->ComprobarHorario(At(12, 0));
+         t.estado->ComprobarHorario({kMiercoles, At(12, 0)});
        },
        true},
       {"the schedule put in force, outside its window",
        [](auto& t) {
          t.estado->Habilitar(At(1, 0), At(2, 0));
-         t.estado->ComprobarHorario(At(12, 0));
+         t.estado->ComprobarHorario({kMiercoles, At(12, 0)});
        },
        false},
       {"the worker's end after an error",

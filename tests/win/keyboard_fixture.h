@@ -30,9 +30,9 @@ class KeyboardTest : public MainWindowTest {
     MainWindowTest::TearDown();
     if (previousClock_) SetTimeSource(std::move(previousClock_));
   }
-  // The clock the schedule check reads, from now on.
+  // The clock the schedule check reads, from now on: a Wednesday at the time of day `now`.
   void SetNow(double now) {
-    TimeSource previous = SetTimeSource([now] { return now; });
+    TimeSource previous = SetTimeSource([now] { return ui::LocalTime{.weekday = 2, .time = now}; });
     if (!previousClock_) previousClock_ = std::move(previous);
   }
   std::wstring FocusText() { return WindowText(::GetFocus()); }

@@ -255,12 +255,15 @@ TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhen
     EXPECT_EQ(::GetFocus(), o.TimePicker1.Handle());
     // Tab goes round the panel's controls only: what the panel covers takes no focus.
     std::vector<HWND> round;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 11; ++i) {
       Press(VK_TAB);
       round.push_back(::GetFocus());
     }
-    EXPECT_EQ(round, (std::vector<HWND>{o.TimePicker2.Handle(), o.BHabilitar.Handle(),
-                                        o.BDeshabilitar.Handle(), o.TimePicker1.Handle()}));
+    std::vector<HWND> expected{o.TimePicker2.Handle()};
+    for (ui::CheckBox* dia : o.Dias()) expected.push_back(dia->Handle());
+    expected.insert(expected.end(),
+                    {o.BHabilitar.Handle(), o.BDeshabilitar.Handle(), o.TimePicker1.Handle()});
+    EXPECT_EQ(round, expected);
     c.button(o).SetFocus();
     Press(c.key);
     EXPECT_FALSE(o.Visible());

@@ -46,6 +46,14 @@ TEST_F(MainWindowTest, EveryTextIsTheTextOfAWindowInsideTheWindowShowingIt) {
       {o.Label2.Handle(), f.Handle(), L"Hasta"},
       {o.BHabilitar.Handle(), f.Handle(), L"Habilitar"},
       {o.BDeshabilitar.Handle(), f.Handle(), L"Deshabilitar"},
+      {o.CheckBox1.Handle(), f.Handle(), L"lun"},
+      {o.CheckBox2.Handle(), f.Handle(), L"mar"},
+      {o.CheckBox3.Handle(), f.Handle(), L"mié"},
+      {o.CheckBox4.Handle(), f.Handle(), L"jue"},
+      {o.CheckBox5.Handle(), f.Handle(), L"vie"},
+      {o.CheckBox6.Handle(), f.Handle(), L"sáb"},
+      {o.CheckBox7.Handle(), f.Handle(), L"dom"},
+      {o.Label3.Handle(), f.Handle(), L"Sin días marcados, Tizmo quedará inactivo."},
       {ayuda.Label1.Handle(), ayuda.Handle(), std::wstring(uayuda::kTextoAyuda)},
   };
   for (const Case& c : cases) {

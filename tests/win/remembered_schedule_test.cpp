@@ -126,6 +126,7 @@ TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOn
     EXPECT_EQ(kept.desde, StoredValue::Of(from * 60));
     EXPECT_EQ(kept.hasta, StoredValue::Of(to * 60));
     EXPECT_EQ(kept.habilitado, StoredValue::Of(c.inForce ? 1 : 0));
+    EXPECT_EQ(kept.dias, StoredValue::Of(0x7F));
     form_.reset();
 
     now_ = c.restartAt;
@@ -177,7 +178,7 @@ TEST_F(RememberedScheduleTest, TimesNeverAppliedAreNotKept) {
 TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItClean) {
   struct Case {
     const char* name;
-    const wchar_t* value;  // the damaged one; the other two are a valid 9:00-18:00 in force
+    const wchar_t* value;  // the damaged one; the others are a valid 9:00-18:00 in force
     DWORD type;
     std::vector<BYTE> data;
   };
@@ -192,13 +193,15 @@ TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItC
       {"Habilitado 2", L"Habilitado", REG_DWORD, Bytes(2, 4)},
       {"Habilitado empty", L"Habilitado", REG_DWORD, {}},
       {"Desde missing", nullptr, 0, {}},
+      {"Dias as text", L"Dias", REG_SZ, {'3', 0, '1', 0, 0, 0}},
+      {"Dias with a bit beyond Sunday", L"Dias", REG_DWORD, Bytes(0x80, 4)},
   };
   const settings::RegistryPlace place = tizmo_test::TestPlace();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ForgetTestPlace();
-    for (const auto& [name, number] :
-         {std::pair{L"Desde", 540}, std::pair{L"Hasta", 1080}, std::pair{L"Habilitado", 1}}) {
+    for (const auto& [name, number] : {std::pair{L"Desde", 540}, std::pair{L"Hasta", 1080},
+                                       std::pair{L"Habilitado", 1}, std::pair{L"Dias", 0x7F}}) {
       if (c.value ? std::wstring(c.value) == name : std::wstring(name) == L"Desde") continue;
       PutNumber(place, name, static_cast<DWORD>(number));
     }
@@ -213,12 +216,13 @@ TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItC
     form_->Timer1Timer(form_->Timer1);
     ExpectState(false);
 
-    // The next change replaces all three with clean numbers.
+    // The next change replaces them all with clean numbers.
     Click(Panel().BHabilitar);
     const settings::StoredSchedule kept = Kept();
     EXPECT_EQ(kept.desde, StoredValue::Of(720));
     EXPECT_EQ(kept.hasta, StoredValue::Of(720));
     EXPECT_EQ(kept.habilitado, StoredValue::Of(1));
+    EXPECT_EQ(kept.dias, StoredValue::Of(0x7F));
     EXPECT_TRUE(boxes_.Shown().empty());
     form_.reset();
   }

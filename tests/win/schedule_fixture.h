@@ -25,7 +25,8 @@ class ScheduleTest : public MainWindowTest {
  public:
   void SetUp() override {
     MainWindowTest::SetUp();
-    previousClock_ = SetTimeSource([this] { return now_; });
+    previousClock_ =
+        SetTimeSource([this] { return ui::LocalTime{.weekday = today_, .time = now_}; });
   }
   void TearDown() override {
     MainWindowTest::TearDown();
@@ -57,6 +58,7 @@ class ScheduleTest : public MainWindowTest {
   }
 
   double now_ = At(10, 23, 45.5);
+  int today_ = 2;  // Wednesday
 
  private:
   TimeSource previousClock_;

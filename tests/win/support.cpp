@@ -140,12 +140,14 @@ RECT RectInParent(HWND hwnd) {
 }  // namespace tizmo_test
 
 // In place of the program's clock (ui/clock.cpp).
-double ui::Time() {
+ui::LocalTime ui::Now() {
   if (tizmo_test::g_timeSource) return tizmo_test::g_timeSource();
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  return (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
-         86400000.0;
+  return {
+      .weekday = (now.wDayOfWeek + 6) % 7,
+      .time = (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
+              86400000.0};
 }
 
 // In place of the program's message box (ui/message_box.cpp): no box may block a test.

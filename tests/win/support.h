@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/clock.h"
 
 namespace tizmo_test {
 
@@ -52,10 +53,10 @@ class MessageBoxes {
   int mostOpen_ = 0;
 };
 
-// The clock that the program's schedule reads: these test programs link a ui::Time() of their own
+// The clock that the program's schedule reads: these test programs link a ui::Now() of their own
 // (support.cpp), which asks `source`, or the system's clock while none is set. Returns the source
 // it replaces.
-using TimeSource = std::function<double()>;
+using TimeSource = std::function<ui::LocalTime()>;
 TimeSource SetTimeSource(TimeSource source);
 
 // Handles the messages already queued, and those that arrive within `window`, then returns. Used

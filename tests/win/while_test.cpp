@@ -12,6 +12,7 @@
 #include "forms/Unit1.h"
 #include "tests/win/support.h"
 #include "tests/win/tray_fixture.h"
+#include "ui/clock.h"
 #include "ui/local_time.h"
 
 namespace {
@@ -115,6 +116,9 @@ TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
   TFDaruzar& f = OpenWithTray();
   FDaruzar = &f;
   engine::KeepAwake& estado = f.Estado();
+  // The picker starts at the next whole hour after what the clock says: 14:20 here.
+  tizmo_test::SetTimeSource(
+      [] { return ui::LocalTime{.weekday = 2, .time = (14 * 60 + 20) / 1440.0}; });
   for (const auto answer : {UntilWindow::Answer::Escape, UntilWindow::Answer::Enter}) {
     const bool enter = answer == UntilWindow::Answer::Enter;
     SCOPED_TRACE(enter ? "Enter" : "Esc");
@@ -130,9 +134,7 @@ TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
     EXPECT_FALSE(::IsWindow(seen.window)) << "freed on close";
     EXPECT_EQ(seen.owner, f.Handle());
     EXPECT_FALSE(seen.mainEnabled) << "shown modally";
-    SYSTEMTIME now{};
-    ::GetLocalTime(&now);
-    EXPECT_EQ(seen.initial.wHour, (now.wHour + 1) % 24) << "starts at the next whole hour";
+    EXPECT_EQ(seen.initial.wHour, 15) << "starts at the next whole hour";
     EXPECT_EQ(seen.initial.wMinute, 0);
     ASSERT_EQ(seen.tabOrder.size(), 4u);
     EXPECT_EQ(seen.tabOrder[3], seen.tabOrder[0]) << "Tab goes round the picker and the buttons";
@@ -149,6 +151,7 @@ TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
     EXPECT_EQ(limite.fin, ui::NextLocalTime(asked, 23, 59));
     EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo hasta las 23:59");
   }
+  tizmo_test::SetTimeSource({});
   FDaruzar = nullptr;
 }
 
