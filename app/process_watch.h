@@ -19,6 +19,8 @@ class ProcessWatch {
   ProcessWatch(const ProcessWatch&) = delete;
   ProcessWatch& operator=(const ProcessWatch&) = delete;
 
+  WPARAM Cookie() const noexcept { return cookie_; }
+
  private:
   static void CALLBACK Ended(void* self, BOOLEAN timedOut);
 

@@ -131,20 +131,21 @@ void Program::ActivarMientras(DWORD pid) {
         app_, L"Tizmo Vorneo: procesos",
         [this](UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
           if (msg != ids::kProcessEndedMessage) return std::nullopt;
-          if (vigilado_ && wparam == vigilancias_) {
+          if (vigilado_ && wparam == vigilado_->Cookie()) {
             vigilado_.reset();
             estado_.TerminoPrograma();
           }
           return 0;
         });
   }
-  vigilado_.reset();  // the one before, if any, first
   auto vigilado = std::make_unique<ProcessWatch>(std::move(proceso), procesos_->Handle(),
                                                  ids::kProcessEndedMessage, ++vigilancias_);
   estado_.ActivarMientras(std::move(nombre));
-  // No worker could be made: the state is as it was, and there is nothing to watch for.
-  if (estado_.LimiteActual().tipo == engine::Limite::Tipo::Programa)
+  // In place of the one before, if any. Where no worker could be made the program stays inactive
+  // (it was: active, the worker is there), with nothing to watch.
+  if (estado_.LimiteActual().tipo == engine::Limite::Tipo::Programa) {
     vigilado_ = std::move(vigilado);
+  }
 }
 
 void Program::Oir(const engine::WorkerNotice& notice) {

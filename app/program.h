@@ -83,8 +83,8 @@ class Program {
   engine::Subscription guardarEleccion_;
   engine::Subscription buzon_;
   // While an activation lasts as long as a process: the watch on it, and the window its end is
-  // posted to (made the first time). Each watch has its number, so that a late post from one that
-  // was let go is not taken for the end of the next.
+  // posted to (made the first time). Each watch has a number of its own, so that a late post from
+  // one that was let go is not taken for the end of the next.
   std::unique_ptr<ui::MessageWindow> procesos_;
   std::unique_ptr<ProcessWatch> vigilado_;
   WPARAM vigilancias_ = 0;
