@@ -101,6 +101,18 @@ bool NotifyIcon::Update(HICON icon, std::wstring_view tip) {
   return AddNew(icon, tip);
 }
 
+bool NotifyIcon::Inform(std::wstring_view title, std::wstring_view text) {
+  if (!added_) return false;
+  NOTIFYICONDATAW data = Data(NIF_INFO, nullptr, {});
+  const size_t n = std::min(text.size(), std::size(data.szInfo) - 1);
+  std::copy_n(text.data(), n, data.szInfo);
+  const size_t m = std::min(title.size(), std::size(data.szInfoTitle) - 1);
+  std::copy_n(title.data(), m, data.szInfoTitle);
+  // No sound: the user has just pressed the keys, and hears nothing new from a chime.
+  data.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
+  return notify_(NIM_MODIFY, data) != FALSE;
+}
+
 void NotifyIcon::GiveFocusBack() {
   if (!added_) return;
   NOTIFYICONDATAW data = Data(0, nullptr, {});

@@ -30,6 +30,9 @@ class NotifyIcon {
   // lost it. Returns whether the shell shows them now; a shell that is busy for a moment refuses,
   // and the icon stays ours: only a new taskbar (TaskbarCreated, then Add) means a new shell.
   bool Update(HICON icon, std::wstring_view tip);
+  // Shows a short notification from the icon (a balloon or a toast, which screen readers read);
+  // returns whether the shell took it. Nothing without an icon.
+  bool Inform(std::wstring_view title, std::wstring_view text);
   // Gives the keyboard focus back to the icon (after its menu was dismissed).
   void GiveFocusBack();
   void Remove();

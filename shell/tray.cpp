@@ -165,6 +165,7 @@ base::UniqueMenu Tray::Menu() const {
     Append(m, MF_STRING, kActivar, L"A&ctivar");
   }
   Append(m, MF_STRING, kHorario, L"&Horario…");
+  Append(m, MF_STRING, kAtajo, L"A&tajo de teclado…");
   Append(m, MF_STRING, kAyuda, L"Ay&uda");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kIniciarConWindows,
@@ -221,6 +222,10 @@ void Tray::Carry(UINT command) {
       Open();
       if (!ModalWindow() && actions_.help) actions_.help();
       break;
+    case kAtajo:
+      Open();
+      if (!ModalWindow() && actions_.hotkey) actions_.hotkey();
+      break;
     case kIniciarConWindows:
       ToggleAutostart();
       break;
@@ -234,6 +239,12 @@ void Tray::Carry(UINT command) {
     default:
       break;
   }
+}
+
+void Tray::AnnounceState() {
+  // Where the shell refuses, the icon's picture and tip still say it.
+  static_cast<void>(
+      icon_.Inform(L"Tizmo Vorneo", state_.Activo() ? L"Tizmo activo" : L"Tizmo inactivo"));
 }
 
 void Tray::ToggleAutostart() {

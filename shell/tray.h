@@ -27,6 +27,7 @@ inline constexpr wchar_t kIconWindowName[] = L"Tizmo Vorneo: icono";
 struct TrayActions {
   std::function<void()> schedule;
   std::function<void()> help;
+  std::function<void()> hotkey;  // the window that chooses the hotkey
 };
 
 // The menu's commands.
@@ -39,6 +40,7 @@ enum TrayCommand : UINT {
   kIniciarConWindows,
   kSalir,
   kPermitirSuspender,
+  kAtajo,
 };
 
 class Tray {
@@ -61,8 +63,8 @@ class Tray {
   bool HideWindow();
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
-  // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Permitir
-  // suspender con la sesión bloqueada" (checked while allowed), "Salir".
+  // "Atajo de teclado…", "Ayuda", "Iniciar con Windows" (checked when the Run value starts this
+  // .exe), "Permitir suspender con la sesión bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
@@ -71,6 +73,10 @@ class Tray {
   // Shows the window and brings it to the front, where it was, with the focus where it was; or the
   // modal window that is up over it.
   void Open();
+
+  // The state as a short notification from the icon ("Tizmo activo" or "Tizmo inactivo"), after
+  // a change the user made out of sight of the window (the hotkey).
+  void AnnounceState();
 
  private:
   // The icon's events, TaskbarCreated, the timer that adds the icon, the session's end and the

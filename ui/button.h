@@ -1,5 +1,6 @@
 // A push button: the system's BUTTON control. A cancel button is pressed by Esc anywhere in its
-// form (also when no control has the focus).
+// form (also when no control has the focus); a default button by Enter wherever the focus is on
+// no other button.
 #pragma once
 
 #include "ui/graphics.h"
@@ -18,9 +19,10 @@ struct ButtonDesc {
   const FontSpec* font = nullptr;  // nullptr: the parent's font
   bool visible = true;
   bool enabled = true;
-  int tabOrder = -1;      // -1: after those with an order, in declaration order
-  bool cancel = false;    // Esc presses it
-  bool wordWrap = false;  // the caption may wrap
+  int tabOrder = -1;       // -1: after those with an order, in declaration order
+  bool cancel = false;     // Esc presses it
+  bool isDefault = false;  // Enter presses it, unless another button has the focus
+  bool wordWrap = false;   // the caption may wrap
   NotifyEvent onClick{};
 };
 
@@ -28,6 +30,7 @@ class Button : public WinControl {
  public:
   Button(Container& parent, const ButtonDesc& desc);
   bool Cancel() const noexcept { return cancel_; }
+  bool IsDefault() const noexcept { return default_; }
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;
@@ -35,6 +38,7 @@ class Button : public WinControl {
 
  private:
   bool cancel_;
+  bool default_;
   bool wordWrap_;
 };
 

@@ -35,11 +35,11 @@ AsContainer Read(const FormDesc& desc) {
           .color = desc.color};
 }
 
-Button* FindCancelButton(const Container& container) {
+Button* FindButton(const Container& container, bool (Button::*is)() const noexcept) {
   for (Control* c : container.Controls()) {
-    if (auto* b = dynamic_cast<Button*>(c); b && b->Cancel()) return b;
+    if (auto* b = dynamic_cast<Button*>(c); b && (b->*is)()) return b;
     if (auto* inner = dynamic_cast<Container*>(c)) {
-      if (Button* b = FindCancelButton(*inner)) return b;
+      if (Button* b = FindButton(*inner, is)) return b;
     }
   }
   return nullptr;
@@ -203,7 +203,11 @@ void Form::FocusFirst() {
 }
 
 Button* Form::CancelButton() const noexcept {
-  return FindCancelButton(*this);
+  return FindButton(*this, &Button::Cancel);
+}
+
+Button* Form::DefaultButton() const noexcept {
+  return FindButton(*this, &Button::IsDefault);
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
@@ -262,9 +266,16 @@ bool Form::HandleKey(const MSG& msg) {
       // the button: the button is pressed here instead.
       HWND focus = ::GetFocus();
       if (msg.message != WM_KEYDOWN || !focus || !::IsChild(Handle(), focus) ||
-          !::IsWindowEnabled(focus) ||
-          !(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+          !::IsWindowEnabled(focus)) {
         return false;
+      }
+      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+        // Elsewhere (an edit, a hotkey control) Enter presses the default button, if there is one
+        // to press.
+        Button* byDefault = KeyboardScope() == Handle() ? DefaultButton() : nullptr;
+        if (!byDefault || !byDefault->Showing() || !byDefault->Enabled()) return false;
+        if ((msg.lParam & kKeyWasDown) == 0) byDefault->Click();
+        return true;
       }
       // A check box is toggled by Space alone, as in any dialog; Enter is not its key.
       if (const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;

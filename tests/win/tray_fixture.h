@@ -23,8 +23,9 @@ struct NotifyCall {
   UINT flags;
   HICON icon;
   std::wstring tip;
-  bool painted;   // the window on screen, and neither it nor a child waiting to be painted
-  bool accepted;  // what the shell answered
+  bool painted;            // the window on screen, and neither it nor a child waiting to be painted
+  bool accepted;           // what the shell answered
+  std::wstring info = {};  // a notification's text (NIF_INFO)
 };
 
 // Whether `window` or one of its children waits to be painted.
@@ -61,7 +62,8 @@ class TrayTest : public MainWindowTest {
       // The icon's window is hidden; the window that shows is its owner.
       HWND shown = ::GetWindow(data.hWnd, GW_OWNER);
       log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip,
-                            ::IsWindowVisible(shown) && !WaitsForPaint(shown), false});
+                            ::IsWindowVisible(shown) && !WaitsForPaint(shown), false,
+                            (data.uFlags & NIF_INFO) ? data.szInfo : L""});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
       if (message == NIM_MODIFY && log->refuseModify > 0) {
         --log->refuseModify;
