@@ -1,24 +1,62 @@
-// The program's entry: the application object, its title, the program's parts (app/program.h),
-// the message loop. `TizmoVorneo.exe /bandeja` starts it in the notification area (see
-// shell/autostart.h).
+// The program's entry: the command line, the application object, its title, the program's parts
+// (app/program.h), the message loop. `TizmoVorneo.exe /bandeja` starts it in the notification
+// area (see shell/autostart.h); an order on the command line goes to the instances that run, or
+// starts one that carries it out (command/command_line.h). Exit code 2: a command line that is
+// not understood, with nothing done.
 #include <windows.h>
 
 #include <exception>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "app/program.h"
+#include "app/remote_command.h"
 #include "app/worker_mailbox.h"
 #include "base/names.h"
 #include "base/system_dlls.h"
 #include "forms/Unit1.h"
 #include "settings/registry_schedule.h"
-#include "shell/autostart.h"
 #include "shell/notify_icon.h"
 #include "ui/application.h"
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything can load a DLL: system DLLs from System32 only, never the program's folder
   // (where the system can; Windows 7 without its update cannot, and the program still runs).
   base::LoadSystemDllsFromSystem32Only();
+
+  const auto leida = command::Interpretar(command::Argumentos(::GetCommandLineW()));
+  if (const auto* problema = std::get_if<std::wstring>(&leida)) {
+    tizmo::ShowUsage(*problema);
+    return kBadCommandLine;
+  }
+  const command::Orden orden = std::get<command::Orden>(leida);
+  if (orden.accion == command::Accion::Ayuda) {
+    tizmo::ShowUsage({});
+    return 0;
+  }
+  if (orden.accion == command::Accion::Mientras && !tizmo::ProcessRuns(orden.valor)) {
+    tizmo::ShowUsage(L"No hay ningún proceso en marcha con el número " +
+                     std::to_wstring(orden.valor) + L".");
+    return kBadCommandLine;
+  }
+  if (orden.accion != command::Accion::Ninguna) {
+    // Each instance is a window of its own: every one of them takes the order.
+    const std::vector<HWND> instancias = tizmo::RunningInstances();
+    for (HWND instancia : instancias) tizmo::SendOrder(instancia, orden);
+    if (!instancias.empty()) return 0;
+    // With none, switching off or ending has nothing to act on; switching on starts one.
+    if (orden.accion == command::Accion::Desactivar || orden.accion == command::Accion::Salir) {
+      return 0;
+    }
+  }
+
   // Owns what the windows share, until the program ends.
   ui::Application app;
   try {
@@ -32,9 +70,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                             .notify = shell::SystemNotifier()});
     FDaruzar = &program.Ventana();
     app.SetMainForm(program.Ventana());
+    program.Ejecutar(orden);
     // Started at sign-in: only the notification-area icon, unless there is none to show (then
     // the window, so that the program is never running out of sight).
-    if (shell::AsksForTray(::GetCommandLineW()) && program.Bandeja().Add()) {
+    if (orden.bandeja && program.Bandeja().Add()) {
       app.SetShowMainForm(false);
     }
     app.Run();

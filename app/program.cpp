@@ -1,8 +1,13 @@
 #include "app/program.h"
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "app/remote_command.h"
+#include "base/ids.h"
 #include "base/names.h"
 #include "engine/win32_platform.h"
 #include "engine/win32_power.h"
@@ -11,6 +16,7 @@
 #include "forms/Unit1.h"
 #include "ui/application.h"
 #include "ui/clock.h"
+#include "ui/local_time.h"
 #include "ui/message_box.h"
 
 namespace tizmo {
@@ -23,7 +29,8 @@ engine::KeepAwake::WorkerFactory RealWorkers(HWND mailbox) {
 }
 
 Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
-    : guardado_(std::move(parts.schedule)),
+    : app_(app),
+      guardado_(std::move(parts.schedule)),
       eleccion_(guardado_.Place(), names::kSuspenderBloqueadaValue),
       atajoGuardado_(guardado_.Place()),
       estado_(
@@ -53,12 +60,22 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
       ventana, estado_,
       shell::TrayActions{.schedule = [&ventana] { ventana.MostrarHorario(); },
                          .help = [&ventana] { ventana.Image4Click(ventana); },
+                         .untilTime = [&ventana] { ventana.ActivarHastaLas(); },
                          .hotkey = [this] { ElegirAtajo(); }},
       std::move(parts.notify));
   ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
   guardarEleccion_ = estado_.Observe([this] { GuardarEleccion(); });
   sesion_ = std::make_unique<shell::SessionWatch>(
       app, ventana.Handle(), [this](engine::Sesion sesion) { estado_.CambioDeSesion(sesion); });
+  ventana.RecibirOrden = [this](const COPYDATASTRUCT& data) {
+    const std::optional<command::Orden> orden = ReceivedOrder(data);
+    if (orden) Ejecutar(*orden);
+    return orden.has_value();
+  };
+  // The watch goes with the activation it serves, however that ends.
+  vigilar_ = estado_.Observe([this] {
+    if (estado_.LimiteActual().tipo != engine::Limite::Tipo::Programa) vigilado_.reset();
+  });
   atajo_ = std::make_unique<shell::Hotkey>(app, [this] { PulsarAtajo(); });
   // With two instances the first holds it; the second says nothing, and holds none.
   static_cast<void>(atajo_->Set(atajoGuardado_.Load()));
@@ -68,6 +85,73 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
 
 // The icon and its window go before the main window, and the worker (with the state) last.
 Program::~Program() = default;
+
+void Program::Ejecutar(const command::Orden& orden) {
+  using command::Accion;
+  const auto ahora = ui::WallClock::now();
+  switch (orden.accion) {
+    case Accion::Activar:
+      estado_.ActivarAMano();
+      break;
+    case Accion::ActivarMinutos: {
+      const auto fin = ahora + std::chrono::minutes(orden.valor);
+      estado_.ActivarHasta(fin, ui::LocalHourMinute(fin));
+      break;
+    }
+    case Accion::Hasta: {
+      const auto fin = ui::NextLocalTime(ahora, static_cast<int>(orden.valor / 60),
+                                         static_cast<int>(orden.valor % 60));
+      estado_.ActivarHasta(fin, ui::LocalHourMinute(fin));
+      break;
+    }
+    case Accion::Mientras:
+      ActivarMientras(orden.valor);
+      break;
+    case Accion::Desactivar:
+      estado_.DesactivarAMano();
+      break;
+    case Accion::Salir:
+      // As "Salir": the window's own close, in its own message.
+      ::PostMessageW(ventana_->Handle(), WM_CLOSE, 0, 0);
+      break;
+    case Accion::Ninguna:
+    case Accion::Ayuda:
+      break;
+  }
+}
+
+void Program::ActivarMientras(DWORD pid) {
+  base::UniqueHandle proceso(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  if (!proceso || ::WaitForSingleObject(proceso.get(), 0) != WAIT_TIMEOUT) return;
+  // The caption names it by its image's file name; one that cannot be read, by its number.
+  std::wstring nombre = L"el proceso " + std::to_wstring(pid);
+  wchar_t imagen[MAX_PATH * 2];
+  DWORD size = static_cast<DWORD>(std::size(imagen));
+  if (::QueryFullProcessImageNameW(proceso.get(), 0, imagen, &size)) {
+    const std::wstring_view ruta(imagen, size);
+    nombre = ruta.substr(ruta.find_last_of(L"\\/") + 1);
+  }
+  if (!procesos_) {
+    procesos_ = std::make_unique<ui::MessageWindow>(
+        app_, L"Tizmo Vorneo: procesos",
+        [this](UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+          if (msg != ids::kProcessEndedMessage) return std::nullopt;
+          if (vigilado_ && wparam == vigilancias_) {
+            vigilado_.reset();
+            estado_.TerminoPrograma();
+          }
+          return 0;
+        });
+  }
+  vigilado_.reset();  // the one before, if any, first
+  auto vigilado = std::make_unique<ProcessWatch>(std::move(proceso), procesos_->Handle(),
+                                                 ids::kProcessEndedMessage, ++vigilancias_);
+  estado_.ActivarMientras(std::move(nombre));
+  // No worker could be made: the state is as it was, and there is nothing to watch for.
+  if (estado_.LimiteActual().tipo == engine::Limite::Tipo::Programa)
+    vigilado_ = std::move(vigilado);
+}
 
 void Program::Oir(const engine::WorkerNotice& notice) {
   // Once the main window has closed the program is ending: what a worker still says is for nobody.
@@ -92,7 +176,7 @@ void Program::PulsarAtajo() {
     estado_.ActivarAMano();
   }
   // Whatever came of it: a worker that could not be made leaves the program inactive, and says so.
-  bandeja_->AnnounceState();
+  bandeja_->AnnounceHotkey();
 }
 
 void Program::ElegirAtajo() {

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+#include "app/process_watch.h"
 #include "app/worker_mailbox.h"
+#include "command/command_line.h"
 #include "engine/keep_awake.h"
 #include "engine/observers.h"
 #include "settings/registry_choice.h"
@@ -18,6 +20,7 @@
 #include "shell/notify_icon.h"
 #include "shell/session_watch.h"
 #include "shell/tray.h"
+#include "ui/message_window.h"
 
 class TFDaruzar;
 
@@ -57,6 +60,11 @@ class Program {
   // "Atajo de teclado…": the hotkey window, modal over the main window.
   void ElegirAtajo();
 
+  // Carries out an order from a command line, this process's or one that a new process sent: as
+  // the buttons and the menu do. /mientras needs the process still running; gone by now, the
+  // order changes nothing. /bandeja and /? are the entry's.
+  void Ejecutar(const command::Orden& orden);
+
  private:
   // Writes the schedule for the next start; a failure is reported once per run.
   void GuardarHorario();
@@ -64,11 +72,14 @@ class Program {
   void GuardarEleccion();
   // What the worker's messages say.
   void Oir(const engine::WorkerNotice& notice);
+  // Active while the process `pid` runs.
+  void ActivarMientras(DWORD pid);
   // The hotkey pressed: "Activar" or "Desactivar" by hand, and the new state told by the icon.
   void PulsarAtajo();
   // Writes the hotkey for the next start; a failure is reported once per run.
   void GuardarAtajo();
 
+  ui::Application& app_;
   settings::RegistrySchedule guardado_;
   settings::RegistryChoice eleccion_;
   settings::RegistryHotkey atajoGuardado_;
@@ -85,6 +96,13 @@ class Program {
   engine::Subscription guardar_;
   engine::Subscription guardarEleccion_;
   engine::Subscription buzon_;
+  // While an activation lasts as long as a process: the watch on it, and the window its end is
+  // posted to (made the first time). Each watch has its number, so that a late post from one that
+  // was let go is not taken for the end of the next.
+  std::unique_ptr<ui::MessageWindow> procesos_;
+  std::unique_ptr<ProcessWatch> vigilado_;
+  WPARAM vigilancias_ = 0;
+  engine::Subscription vigilar_;
 };
 
 }  // namespace tizmo

@@ -84,13 +84,20 @@ struct RegKeyTraits {
   static void Close(pointer h) noexcept { ::RegCloseKey(h); }
 };
 
+struct KernelHandleTraits {
+  using pointer = HANDLE;
+  static constexpr pointer Invalid() noexcept { return nullptr; }
+  static void Close(pointer h) noexcept { ::CloseHandle(h); }
+};
+
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
 using UniqueMemoryDc = Unique<MemoryDcTraits>;  // from CreateCompatibleDC
 using UniqueIcon = Unique<IconTraits>;
-using UniqueMenu = Unique<MenuTraits>;      // CreatePopupMenu
-using UniqueRegKey = Unique<RegKeyTraits>;  // RegOpenKeyExW, RegCreateKeyExW
-using UniqueModule = Unique<ModuleTraits>;  // LoadLibraryExW
+using UniqueMenu = Unique<MenuTraits>;            // CreatePopupMenu
+using UniqueRegKey = Unique<RegKeyTraits>;        // RegOpenKeyExW, RegCreateKeyExW
+using UniqueModule = Unique<ModuleTraits>;        // LoadLibraryExW
+using UniqueHandle = Unique<KernelHandleTraits>;  // kernel objects whose failure value is null
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {

@@ -9,10 +9,11 @@ namespace ids {
 
 // Messages between the program's own windows, from WM_APP up (below it, the system's and the
 // controls' own).
-inline constexpr UINT kEyeLightsMessage = WM_APP + 1;    // worker → its mailbox
-inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;  // worker → its mailbox
-inline constexpr UINT kTrayMessage = WM_APP + 3;         // the shell → the icon's window
-inline constexpr UINT kKeyPressMessage = WM_APP + 4;     // worker → its mailbox
+inline constexpr UINT kEyeLightsMessage = WM_APP + 1;     // worker → its mailbox
+inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;   // worker → its mailbox
+inline constexpr UINT kTrayMessage = WM_APP + 3;          // the shell → the icon's window
+inline constexpr UINT kKeyPressMessage = WM_APP + 4;      // worker → its mailbox
+inline constexpr UINT kProcessEndedMessage = WM_APP + 5;  // a process watch → its window
 
 // Timers (SetTimer with a window). The widget layer numbers the timers of each of its windows
 // from kFirstWidgetTimer up; the program's own timers, on windows of their own, from

@@ -2,6 +2,8 @@
 // second line of the icon's tip. Short and plain; one text for both views.
 #pragma once
 
+#include <string>
+
 #include "engine/keep_awake.h"
 
 namespace engine {
@@ -21,6 +23,29 @@ constexpr const wchar_t* TextoDelAviso(Aviso aviso) {
       break;
   }
   return nullptr;
+}
+
+// The state as the caption and the tip say it: "Tizmo inactivo", "Tizmo activo", or with the end
+// of an activation for a while, "Tizmo activo hasta las 17:30" or "Tizmo activo mientras se
+// ejecute build.exe".
+inline std::wstring TextoDelEstado(const KeepAwake& estado) {
+  if (!estado.Activo()) return L"Tizmo inactivo";
+  const Limite& limite = estado.LimiteActual();
+  switch (limite.tipo) {
+    case Limite::Tipo::Hora:
+      return L"Tizmo activo hasta las " + limite.nombre;
+    case Limite::Tipo::Programa:
+      return L"Tizmo activo mientras se ejecute " + limite.nombre;
+    case Limite::Tipo::Ninguno:
+      break;
+  }
+  return L"Tizmo activo";
+}
+
+// Why an activation for a while ended, under "Tizmo inactivo" in the icon's notification.
+inline std::wstring MotivoDelFin(const Limite& limite) {
+  if (limite.tipo == Limite::Tipo::Programa) return limite.nombre + L" terminó.";
+  return L"Terminó el tiempo.";
 }
 
 }  // namespace engine

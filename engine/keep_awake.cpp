@@ -20,6 +20,10 @@ Subscription KeepAwake::Observe(std::function<void()> changed) {
   return views_.Add(std::move(changed));
 }
 
+Subscription KeepAwake::ObserveFin(std::function<void(const Limite&)> ended) {
+  return fin_.Add(std::move(ended));
+}
+
 Subscription KeepAwake::ObserveRetencion(std::function<void(bool retener)> changed) {
   return retencion_.Add(std::move(changed));
 }
@@ -103,6 +107,7 @@ void KeepAwake::Desactivar() {
 void KeepAwake::ActivarAMano() {
   if (informandoError_) return;
   Encender();
+  limite_ = {};
   horario_.habilitado = false;
   Avisar();
   AvisarPrograma();
@@ -114,6 +119,39 @@ void KeepAwake::DesactivarAMano() {
   horario_.habilitado = false;
   Avisar();
   AvisarPrograma();
+}
+
+void KeepAwake::ActivarHasta(std::chrono::system_clock::time_point fin, std::wstring nombre) {
+  ActivarConLimite({.tipo = Limite::Tipo::Hora, .fin = fin, .nombre = std::move(nombre)});
+}
+
+void KeepAwake::ActivarMientras(std::wstring programa) {
+  ActivarConLimite({.tipo = Limite::Tipo::Programa, .nombre = std::move(programa)});
+}
+
+void KeepAwake::ActivarConLimite(Limite limite) {
+  if (informandoError_) return;
+  Encender();
+  if (!activo_) return;  // no worker: nothing changed
+  limite_ = std::move(limite);
+  horario_.habilitado = false;
+  Avisar();
+  AvisarPrograma();
+}
+
+void KeepAwake::ComprobarFin(std::chrono::system_clock::time_point ahora) {
+  if (limite_.tipo == Limite::Tipo::Hora && ahora >= limite_.fin) Terminar();
+}
+
+void KeepAwake::TerminoPrograma() {
+  if (limite_.tipo == Limite::Tipo::Programa) Terminar();
+}
+
+void KeepAwake::Terminar() {
+  if (informandoError_) return;
+  const Limite ended = limite_;
+  DesactivarAMano();
+  fin_.Notify(ended);
 }
 
 void KeepAwake::Encender() {
@@ -130,6 +168,7 @@ void KeepAwake::Apagar() {
   if (Hilo) Hilo->Freeze();
   activo_ = false;
   teclaNoLlega_ = false;  // the next activation judges its own presses
+  limite_ = {};
 }
 
 void KeepAwake::Habilitar(double desde, double hasta, Dias dias) {
@@ -138,6 +177,7 @@ void KeepAwake::Habilitar(double desde, double hasta, Dias dias) {
               .dias = static_cast<Dias>(dias & kTodosLosDias)};
   horario_ = elegido_;
   horario_.habilitado = true;
+  limite_ = {};  // the schedule takes over
   Avisar();
   AvisarPrograma();
 }
@@ -170,6 +210,7 @@ void KeepAwake::FinHilo() {
     Hilo.reset();
     activo_ = false;
     teclaNoLlega_ = false;
+    limite_ = {};
     Avisar();
   }
 }

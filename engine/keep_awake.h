@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/horario.h"
 #include "engine/observers.h"
@@ -26,6 +27,18 @@ enum class Aviso {
   SesionBloqueada,           // held awake all the same
   SesionBloqueadaSuspender,  // the user allows sleep while locked
   SesionDesconectada,
+};
+
+// An activation for a while: until a wall-clock time, or while a program runs. Either ends it as
+// "Desactivar" does; any manual choice, the schedule put in force and every other road to
+// inactive end it too, without a word.
+struct Limite {
+  enum class Tipo { Ninguno, Hora, Programa };
+  Tipo tipo = Tipo::Ninguno;
+  std::chrono::system_clock::time_point fin{};  // Tipo::Hora
+  // What the views say: the end's local time ("17:30") or the program's image name ("build.exe").
+  std::wstring nombre;
+  friend bool operator==(const Limite&, const Limite&) = default;
 };
 
 class KeepAwake {
@@ -53,7 +66,13 @@ class KeepAwake {
   // dropped. The execution state follows it.
   [[nodiscard]] Subscription ObserveRetencion(std::function<void(bool retener)> changed);
 
+  // `ended` runs when an activation for a while reaches its end (the time, or the program's end),
+  // with the limit that ended, after the views have been told; never for the other roads out.
+  [[nodiscard]] Subscription ObserveFin(std::function<void(const Limite&)> ended);
+
   bool Activo() const noexcept { return activo_; }
+  // The end of the activation that runs; Tipo::Ninguno while inactive or active with no end.
+  const Limite& LimiteActual() const noexcept { return limite_; }
   // Whether the system is to be held awake (sleep and hibernation kept away, whether the key
   // reaches the system or not): while active, unless the session is locked and the user allows
   // sleep then, and never once the program is closing.
@@ -86,6 +105,17 @@ class KeepAwake {
   // The user's own choice, which takes the schedule out of force (its bounds stay).
   void ActivarAMano();
   void DesactivarAMano();
+  // The user's choice of an activation for a while, which also takes the schedule out of force:
+  // until `fin` on the wall clock (which sleep and clock changes do not stretch), or until
+  // TerminoPrograma. `nombre` is what the views say of the end. If no worker can be made the
+  // state stays as it was.
+  void ActivarHasta(std::chrono::system_clock::time_point fin, std::wstring nombre);
+  void ActivarMientras(std::wstring programa);
+  // The once-a-second look at the wall clock: an end that has come (or passed while the computer
+  // slept) ends the activation.
+  void ComprobarFin(std::chrono::system_clock::time_point ahora);
+  // The program that an activation ran for has ended.
+  void TerminoPrograma();
   // The schedule an earlier run left, in place of the start-up one, before anything acts on it.
   // Times and bounds in whole minutes; nobody is told.
   void Restaurar(const Horario& horario);
@@ -120,6 +150,9 @@ class KeepAwake {
   void Avisar();
   void AvisarPrograma();
   void RevisarRetencion();
+  // An activation for a while: from inactive or from active, `limite` then its end.
+  void ActivarConLimite(Limite limite);
+  void Terminar();
 
   WorkerFactory makeWorker_;
   FailureReport reportFailure_;
@@ -131,12 +164,14 @@ class KeepAwake {
   bool retenido_ = false;  // what the observers of the retention were last told
   Horario horario_;
   Horario elegido_;  // only its times and days: whether in force is horario_'s
+  Limite limite_;
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;
   Observers<> views_;
   Observers<> scheduleChanged_;
   Observers<bool> retencion_;
+  Observers<const Limite&> fin_;
   // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
   // the worker, which holds a reference to it.
   std::atomic<bool> Ejecutando{false};

@@ -4,7 +4,10 @@
 
 #include "engine/avisos.h"
 #include "forms/UAyuda.h"
+#include "forms/UHasta.h"
 #include "forms/opciones.h"
+#include "ui/clock.h"
+#include "ui/local_time.h"
 
 TFDaruzar* FDaruzar = nullptr;
 
@@ -28,16 +31,17 @@ void TFDaruzar::Desactivar() {
 void TFDaruzar::MostrarEstado() {
   if (FEstado.Activo()) {
     PasarEstado(Button1, Button2);
-    Panel1.SetCaption(L"Tizmo activo");
   } else {
     PasarEstado(Button2, Button1);
     Image2.Hide();
     Image3.Hide();
-    Panel1.SetCaption(L"Tizmo inactivo");
   }
+  Panel1.SetCaption(engine::TextoDelEstado(FEstado));
   const wchar_t* aviso = engine::TextoDelAviso(FEstado.AvisoActual());
   if (aviso) Label1.SetCaption(aviso);
   Label1.SetVisible(aviso != nullptr);
+  // A long caption (a program's name) may take the second line too, unless a warning has it.
+  Panel1.SetCaptionWraps(aviso == nullptr);
 }
 
 void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
@@ -75,6 +79,18 @@ void TFDaruzar::Image4Click(ui::Component&) {
   ayuda->ShowModal();
 }
 
+void TFDaruzar::ActivarHastaLas() {
+  // A fresh window for each showing, as the help's; the picker starts at the next whole hour.
+  const int siguienteHora = (static_cast<int>(ui::Now().time * 24) + 1) % 24;
+  auto ventana = std::make_unique<TFHasta>(this, siguienteHora / 24.0);
+  const std::optional<double> elegida = ventana->Pedir();
+  ventana.reset();
+  if (!elegida) return;
+  const int minutos = static_cast<int>(engine::MinutoEntero(*elegida) * 24 * 60 + 0.5);
+  const auto fin = ui::NextLocalTime(ui::WallClock::now(), minutos / 60, minutos % 60);
+  FEstado.ActivarHasta(fin, ui::LocalHourMinute(fin));
+}
+
 void TFDaruzar::MostrarHorario() {
   MarcoOpciones().Show();
   MarcoOpciones().TimePicker1.SetFocus();
@@ -97,8 +113,9 @@ TFOpciones& TFDaruzar::MarcoOpciones() {
   return *FMarcoOpciones;
 }
 
-// The schedule check, once a second.
+// The end of an activation for a while and the schedule check, once a second.
 void TFDaruzar::Timer1Timer(ui::Component&) {
+  FEstado.ComprobarFin(ui::WallClock::now());
   const ui::LocalTime ahora = ui::Now();
   FEstado.ComprobarHorario({.dia = ahora.weekday, .hora = ahora.time});
 }
@@ -116,6 +133,10 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_MINIMIZE && OcultarAlMinimizar && OcultarAlMinimizar()) return 0;
       break;
+    case WM_COPYDATA:
+      // The system copies the data in for this message only, and never hands a null pointer.
+      return RecibirOrden && RecibirOrden(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE
+                                                                                            : FALSE;
     case WM_ENDSESSION:
       if (wparam && (lparam & ENDSESSION_CLOSEAPP)) {
         // An installer's restart manager closes the program to replace its files, and waits for

@@ -161,6 +161,9 @@ class TFDaruzar : public ui::Form {
   // The schedule panel, made and laid over this window the first time it is asked for: most runs
   // never show it. This window owns it and frees it with itself.
   TFOpciones& MarcoOpciones();
+  // "Hasta las…" in the icon's menu: asks for a time of day and, given one, keeps the program
+  // active until that time next comes.
+  void ActivarHastaLas();
   // "Horario…" in the icon's menu: the window's schedule, the focus on its first picker.
   void MostrarHorario();
 
@@ -170,6 +173,9 @@ class TFDaruzar : public ui::Form {
   // Asked when the user minimises the window: true when it went into the notification area
   // instead (hidden there); false, or none set, and it minimises as it always did.
   std::function<bool()> OcultarAlMinimizar;
+  // Offered what another process sends the window (WM_COPYDATA); returns whether it was an order
+  // it carried out. None set: nothing is taken.
+  std::function<bool(const COPYDATASTRUCT&)> RecibirOrden;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;

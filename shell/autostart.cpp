@@ -19,12 +19,6 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 
 constexpr std::wstring_view kBlanks = L" \t";
 
-std::wstring_view Trim(std::wstring_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::wstring_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 struct Split {
   std::wstring_view program;
   std::wstring_view rest;
@@ -68,17 +62,6 @@ std::wstring RunCommand(std::wstring_view exe) {
 bool StartsProgram(std::wstring_view command, std::wstring_view exe) {
   const std::optional<Split> split = SplitProgram(command);
   return split && !split->program.empty() && SamePath(split->program, exe);
-}
-
-bool AsksForTray(const wchar_t* commandLine) {
-  // Read here rather than with CommandLineToArgvW, which would load shell32 at every start.
-  const std::optional<Split> split = SplitProgram(commandLine);
-  if (!split) return false;
-  std::wstring_view argument = Trim(split->rest);
-  if (argument.size() >= 2 && argument.front() == L'"' && argument.back() == L'"') {
-    argument = argument.substr(1, argument.size() - 2);
-  }
-  return SamePath(argument, kTraySwitch);
 }
 
 Autostart::Autostart(std::wstring exe, std::wstring key)

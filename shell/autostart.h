@@ -22,9 +22,6 @@ std::wstring RunCommand(std::wstring_view exe);
 // Whether `command` starts `exe`: its first argument, quoted or not, names it (compared without
 // regard to case, as Windows compares paths).
 bool StartsProgram(std::wstring_view command, std::wstring_view exe);
-// Whether a command line (the program's name first) asks for the notification area: the switch
-// (in any case, quoted or not) alone after the name.
-bool AsksForTray(const wchar_t* commandLine);
 
 class Autostart {
  public:

@@ -104,12 +104,12 @@ bool NotifyIcon::Update(HICON icon, std::wstring_view tip) {
 bool NotifyIcon::Inform(std::wstring_view title, std::wstring_view text) {
   if (!added_) return false;
   NOTIFYICONDATAW data = Data(NIF_INFO, nullptr, {});
-  const size_t n = std::min(text.size(), std::size(data.szInfo) - 1);
-  std::copy_n(text.data(), n, data.szInfo);
-  const size_t m = std::min(title.size(), std::size(data.szInfoTitle) - 1);
-  std::copy_n(title.data(), m, data.szInfoTitle);
-  // No sound: the user has just pressed the keys, and hears nothing new from a chime.
-  data.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
+  // Ours and short, like the tip: cut, never overrun.
+  std::copy_n(title.data(), std::min(title.size(), std::size(data.szInfoTitle) - 1),
+              data.szInfoTitle);
+  std::copy_n(text.data(), std::min(text.size(), std::size(data.szInfo) - 1), data.szInfo);
+  // None while the user does not want to be disturbed (quiet hours, a presentation).
+  data.dwInfoFlags = NIIF_INFO | NIIF_RESPECT_QUIET_TIME;
   return notify_(NIM_MODIFY, data) != FALSE;
 }
 

@@ -30,8 +30,8 @@ class NotifyIcon {
   // lost it. Returns whether the shell shows them now; a shell that is busy for a moment refuses,
   // and the icon stays ours: only a new taskbar (TaskbarCreated, then Add) means a new shell.
   bool Update(HICON icon, std::wstring_view tip);
-  // Shows a short notification from the icon (a balloon or a toast, which screen readers read);
-  // returns whether the shell took it. Nothing without an icon.
+  // Shows a notification from the icon (screen readers read it), which the shell takes away after
+  // a while. Returns whether the shell took it.
   bool Inform(std::wstring_view title, std::wstring_view text);
   // Gives the keyboard focus back to the icon (after its menu was dismissed).
   void GiveFocusBack();

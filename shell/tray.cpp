@@ -2,12 +2,14 @@
 
 #include <windowsx.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
 #include "base/error.h"
 #include "engine/avisos.h"
 #include "ui/dpi.h"
+#include "ui/local_time.h"
 #include "ui/message_box.h"
 
 namespace shell {
@@ -16,13 +18,23 @@ namespace {
 constexpr UINT kIconId = 1;
 
 // The second line says the state, or what may keep the key from holding the computer awake.
-std::wstring Tip(bool active, engine::Aviso aviso) {
-  const wchar_t* second = engine::TextoDelAviso(aviso);
-  if (!second) second = active ? L"Tizmo activo" : L"Tizmo inactivo";
-  return std::wstring(L"Tizmo Vorneo\n") + second;
+std::wstring Tip(const engine::KeepAwake& state) {
+  const wchar_t* aviso = engine::TextoDelAviso(state.AvisoActual());
+  return L"Tizmo Vorneo\n" + (aviso ? std::wstring(aviso) : engine::TextoDelEstado(state));
 }
 
-void Append(HMENU menu, UINT flags, UINT id, const wchar_t* text) {
+// "Activar durante": each item's minutes.
+constexpr struct {
+  UINT command;
+  int minutes;
+  const wchar_t* text;
+} kWhiles[] = {
+    {kDurante15, 15, L"1&5 minutos"}, {kDurante30, 30, L"&30 minutos"},
+    {kDurante60, 60, L"&1 hora"},     {kDurante120, 120, L"&2 horas"},
+    {kDurante240, 240, L"&4 horas"},
+};
+
+void Append(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text) {
   base::Check(::AppendMenuW(menu, flags, id, text), "AppendMenuW");
 }
 
@@ -42,6 +54,11 @@ Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Noti
              }),
       icon_(inbox_.Handle(), kIconId, ids::kTrayMessage, std::move(notify)) {
   shown_ = state_.Observe([this] { ShowState(); });
+  ended_ = state_.ObserveFin([this](const engine::Limite& limite) {
+    // Told by the icon, which may be all the user sees of the program; without one the window
+    // says it.
+    icon_.Inform(L"Tizmo inactivo", engine::MotivoDelFin(limite));
+  });
   // A timer's message comes only once no window of the thread waits to be painted: the window
   // appears without waiting the tens of milliseconds the taskbar takes to accept an icon.
   if (!::SetTimer(inbox_.Handle(), ids::kTrayAddTimer, USER_TIMER_MINIMUM, nullptr)) AddIcon();
@@ -65,22 +82,22 @@ base::UniqueIcon Tray::Picture(bool active) const {
 
 bool Tray::AddIcon() {
   shownActive_ = state_.Activo();
-  shownAviso_ = state_.AvisoActual();
+  shownTip_ = Tip(state_);
   picture_ = Picture(shownActive_);
-  return icon_.Add(picture_.get(), Tip(shownActive_, shownAviso_));
+  return icon_.Add(picture_.get(), shownTip_);
 }
 
 void Tray::ShowState() {
   // Every change of the state or the schedule comes here; the picture follows only the one thing
   // it shows.
   const bool active = state_.Activo();
-  const engine::Aviso aviso = state_.AvisoActual();
-  if (active == shownActive_ && aviso == shownAviso_) return;
+  std::wstring tip = Tip(state_);
+  if (active == shownActive_ && tip == shownTip_) return;
   base::UniqueIcon next = Picture(active);
   // Refused, the icon keeps its picture and tip, and the next change tries again.
-  if (!icon_.Update(next.get(), Tip(active, aviso))) return;
+  if (!icon_.Update(next.get(), tip)) return;
   shownActive_ = active;
-  shownAviso_ = aviso;
+  shownTip_ = std::move(tip);
   picture_ = std::move(next);
 }
 
@@ -164,8 +181,15 @@ base::UniqueMenu Tray::Menu() const {
   } else {
     Append(m, MF_STRING, kActivar, L"A&ctivar");
   }
+  base::UniqueMenu whiles(base::Check(::CreatePopupMenu(), "CreatePopupMenu"));
+  for (const auto& w : kWhiles) Append(whiles.get(), MF_STRING, w.command, w.text);
+  Append(whiles.get(), MF_SEPARATOR, 0, nullptr);
+  Append(whiles.get(), MF_STRING, kHastaLas, L"&Hasta las…");
+  // The menu owns the submenu from here, and destroys it with itself.
+  Append(m, MF_POPUP, reinterpret_cast<UINT_PTR>(whiles.get()), L"Ac&tivar durante");
+  static_cast<void>(whiles.release());
   Append(m, MF_STRING, kHorario, L"&Horario…");
-  Append(m, MF_STRING, kAtajo, L"A&tajo de teclado…");
+  Append(m, MF_STRING, kAtajo, L"Ata&jo de teclado…");
   Append(m, MF_STRING, kAyuda, L"Ay&uda");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kIniciarConWindows,
@@ -229,6 +253,21 @@ void Tray::Carry(UINT command) {
     case kIniciarConWindows:
       ToggleAutostart();
       break;
+    case kDurante15:
+    case kDurante30:
+    case kDurante60:
+    case kDurante120:
+    case kDurante240:
+      for (const auto& w : kWhiles) {
+        if (w.command != command) continue;
+        const auto end = ui::WallClock::now() + std::chrono::minutes(w.minutes);
+        state_.ActivarHasta(end, ui::LocalHourMinute(end));
+      }
+      break;
+    case kHastaLas:
+      Open();
+      if (!ModalWindow() && actions_.untilTime) actions_.untilTime();
+      break;
     case kPermitirSuspender:
       state_.PermitirSuspenderBloqueada(!state_.PermiteSuspenderBloqueada());
       break;
@@ -241,10 +280,10 @@ void Tray::Carry(UINT command) {
   }
 }
 
-void Tray::AnnounceState() {
+void Tray::AnnounceHotkey() {
   // Where the shell refuses, the icon's picture and tip still say it.
-  static_cast<void>(
-      icon_.Inform(L"Tizmo Vorneo", state_.Activo() ? L"Tizmo activo" : L"Tizmo inactivo"));
+  static_cast<void>(icon_.Inform(state_.Activo() ? L"Tizmo activo" : L"Tizmo inactivo",
+                                 L"Con el atajo de teclado."));
 }
 
 void Tray::ToggleAutostart() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "base/handle.h"
 #include "base/ids.h"
@@ -27,7 +28,8 @@ inline constexpr wchar_t kIconWindowName[] = L"Tizmo Vorneo: icono";
 struct TrayActions {
   std::function<void()> schedule;
   std::function<void()> help;
-  std::function<void()> hotkey;  // the window that chooses the hotkey
+  std::function<void()> untilTime;  // "Hasta las…": asks for the time, may run a modal loop
+  std::function<void()> hotkey;     // "Atajo de teclado…": may run a modal loop
 };
 
 // The menu's commands.
@@ -40,6 +42,13 @@ enum TrayCommand : UINT {
   kIniciarConWindows,
   kSalir,
   kPermitirSuspender,
+  // "Activar durante": a while, then "Hasta las…".
+  kDurante15,
+  kDurante30,
+  kDurante60,
+  kDurante120,
+  kDurante240,
+  kHastaLas,
   kAtajo,
 };
 
@@ -62,9 +71,10 @@ class Tray {
   // on the taskbar. Returns false, doing nothing, without an icon.
   bool HideWindow();
 
-  // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Horario…",
-  // "Atajo de teclado…", "Ayuda", "Iniciar con Windows" (checked when the Run value starts this
-  // .exe), "Permitir suspender con la sesión bloqueada" (checked while allowed), "Salir".
+  // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Activar
+  // durante" (a while, or "Hasta las…"), "Horario…", "Atajo de teclado…", "Ayuda", "Iniciar con
+  // Windows" (checked when the Run value starts this .exe), "Permitir suspender con la sesión
+  // bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
@@ -74,9 +84,9 @@ class Tray {
   // modal window that is up over it.
   void Open();
 
-  // The state as a short notification from the icon ("Tizmo activo" or "Tizmo inactivo"), after
-  // a change the user made out of sight of the window (the hotkey).
-  void AnnounceState();
+  // The new state as a short notification from the icon, after the hotkey switched it out of sight
+  // of the window.
+  void AnnounceHotkey();
 
  private:
   // The icon's events, TaskbarCreated, the timer that adds the icon, the session's end and the
@@ -97,9 +107,10 @@ class Tray {
   ui::MessageWindow inbox_;
   NotifyIcon icon_;
   base::UniqueIcon picture_;  // the one the icon shows; the shell copies it, but keep it alive
-  bool shownActive_ = false;  // what the shell shows
-  engine::Aviso shownAviso_ = engine::Aviso::Ninguno;
+  bool shownActive_ = false;  // what the shell shows, with shownTip_
+  std::wstring shownTip_;
   engine::Subscription shown_;
+  engine::Subscription ended_;
 };
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // A push button: the system's BUTTON control. A cancel button is pressed by Esc anywhere in its
-// form (also when no control has the focus); a default button by Enter wherever the focus is on
-// no other button.
+// form (also when no control has the focus); a default button by Enter in a control of its form
+// that is no button.
 #pragma once
 
 #include "ui/graphics.h"
@@ -21,7 +21,7 @@ struct ButtonDesc {
   bool enabled = true;
   int tabOrder = -1;       // -1: after those with an order, in declaration order
   bool cancel = false;     // Esc presses it
-  bool isDefault = false;  // Enter presses it, unless another button has the focus
+  bool isDefault = false;  // Enter presses it while the focus is on a control that is no button
   bool wordWrap = false;   // the caption may wrap
   NotifyEvent onClick{};
 };
@@ -30,7 +30,7 @@ class Button : public WinControl {
  public:
   Button(Container& parent, const ButtonDesc& desc);
   bool Cancel() const noexcept { return cancel_; }
-  bool IsDefault() const noexcept { return default_; }
+  bool Default() const noexcept { return default_; }
 
  protected:
   HWND CreateHandle(HWND parent, const RECT& pixels) override;

@@ -207,7 +207,7 @@ Button* Form::CancelButton() const noexcept {
 }
 
 Button* Form::DefaultButton() const noexcept {
-  return FindButton(*this, &Button::IsDefault);
+  return FindButton(*this, &Button::Default);
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
@@ -269,14 +269,6 @@ bool Form::HandleKey(const MSG& msg) {
           !::IsWindowEnabled(focus)) {
         return false;
       }
-      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
-        // Elsewhere (an edit, a hotkey control) Enter presses the default button, if there is one
-        // to press.
-        Button* byDefault = KeyboardScope() == Handle() ? DefaultButton() : nullptr;
-        if (!byDefault || !byDefault->Showing() || !byDefault->Enabled()) return false;
-        if ((msg.lParam & kKeyWasDown) == 0) byDefault->Click();
-        return true;
-      }
       // A check box is toggled by Space alone, as in any dialog; Enter is not its key.
       if (const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
           type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
@@ -284,7 +276,14 @@ bool Form::HandleKey(const MSG& msg) {
       }
       // A held key repeats its WM_KEYDOWN (bit 30: the key was already down). One press is one
       // action, as a held Space is for the button class.
-      if ((msg.lParam & kKeyWasDown) == 0) ::SendMessageW(focus, BM_CLICK, 0, 0);
+      const bool firstPress = (msg.lParam & kKeyWasDown) == 0;
+      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+        Button* byDefault = DefaultButton();
+        if (!byDefault || !byDefault->Showing() || !byDefault->Enabled()) return false;
+        if (firstPress) byDefault->Click();
+        return true;
+      }
+      if (firstPress) ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
     default:

@@ -58,15 +58,14 @@ class Form : public Container {
   // re-enabled. Returns mrCancel.
   int ShowModal();
 
-  // The button that Esc presses, if the form has one.
+  // The button that Esc presses, and the one that Enter presses, if the form has them.
   Button* CancelButton() const noexcept;
-  // The button that Enter presses where the focus is on no button, if the form has one.
   Button* DefaultButton() const noexcept;
 
   // Keyboard handling for a message bound for this form or one of its controls: Esc presses the
   // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN) and closes a
-  // modal form that has none; F1 runs OnHelp; Enter presses the focused button, or the default
-  // button where the focus is on none; Tab moves between
+  // modal form that has none; F1 runs OnHelp; Enter presses the focused button, or the default one
+  // from a control that is no button; Tab moves between
   // controls and Space presses the focused button (IsDialogMessage). Returns true when it handled
   // the message.
   bool PreTranslateMessage(MSG& msg);

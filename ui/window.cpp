@@ -167,10 +167,30 @@ void Container::Paint(HDC dc, const RECT& client) {
     base::SelectGuard font(dc, App()->Fonts().Get(Font(), dpi_));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    format |= alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
-    ::DrawTextW(dc, Caption().c_str(), static_cast<int>(Caption().size()), &inner, format);
+    const std::wstring& text = Caption();
+    const int length = static_cast<int>(text.size());
+    const UINT align = alignment_ == TextAlign::Center ? DT_CENTER : DT_LEFT;
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align;
+    if (captionWraps_) {
+      SIZE extent{};
+      ::GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
+      if (extent.cx > inner.right - inner.left) {
+        // Measured as wrapped, then centred as a block in the same middle as one line.
+        format = DT_WORDBREAK | DT_NOPREFIX | DT_WORD_ELLIPSIS | align;
+        RECT block = inner;
+        ::DrawTextW(dc, text.c_str(), length, &block, format | DT_CALCRECT);
+        const int height = block.bottom - block.top;
+        inner.top += std::max(0L, (inner.bottom - inner.top - height) / 2);
+      }
+    }
+    ::DrawTextW(dc, text.c_str(), length, &inner, format);
   }
+}
+
+void Container::SetCaptionWraps(bool wraps) {
+  if (wraps == captionWraps_) return;
+  captionWraps_ = wraps;
+  if (HWND hwnd = Handle()) ::InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 SIZE Container::DesignedClientSize() const noexcept {

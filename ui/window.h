@@ -222,6 +222,10 @@ class Container : public WinControl {
   UINT_PTR AddTimer(TimerClient& client);
   void RemoveTimer(TimerClient& client) noexcept;
 
+  // Whether a painted caption too wide for one line wraps onto the next ones, centred as a block;
+  // either way, what still does not fit ends in "…" (the window text keeps it all).
+  void SetCaptionWraps(bool wraps);
+
  protected:
   template <class Desc>
   Container(Component* owner, Container* parent, const Desc& d) : WinControl(owner, parent, d) {
@@ -262,6 +266,7 @@ class Container : public WinControl {
   Color color_ = Color::Inherit;
   TextAlign alignment_ = TextAlign::Center;
   Bevel bevel_ = Bevel::None;
+  bool captionWraps_ = false;
   UINT dpi_ = 96;
 };
 

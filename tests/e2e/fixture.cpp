@@ -68,7 +68,7 @@ void ProgramTest::Launch() {
   const XFocusWatch focus;  // before the window appears
   ASSERT_TRUE(focus.started()) << "the pointer could not be parked or the key not pressed";
   ::GetLocalTime(&launched_);
-  program_ = std::make_unique<Program>(options.program);
+  program_ = std::make_unique<Program>(L"\"" + options.program + L"\"", true, environment_);
   ASSERT_TRUE(program_->error().empty())
       << program_->error() << " (" << Narrow(options.program) << ")";
   main_ = program_->main_window();
@@ -158,6 +158,9 @@ std::wstring ProgramTest::ShotPath(const std::string& name) const {
 
 std::wstring ProgramTest::SaveShot(HWND window, const std::string& name) {
   const std::wstring path = ShotPath(name);
+  // What the window has yet to paint is painted first: the system paints only when the window's
+  // thread has nothing else to do, after the round trips that told the test the state changed.
+  ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   const std::string error = SavePng(CaptureScreen(WindowRect(window)), path);
   if (!error.empty()) {
     ADD_FAILURE() << "screenshot " << Narrow(path) << ": " << error;

@@ -58,6 +58,8 @@ class ProgramTest : public testing::Test {
   void CloseAndExpectExit();
 
   SYSTEMTIME launched_{};  // local time just before the program was started
+  // Variables ("NAME=value") the program is started with besides the test's own; set before SetUp.
+  std::vector<std::wstring> environment_;
   std::unique_ptr<KeyWatch> keys_;
   std::unique_ptr<Program> program_;
   int dpi_ = 96;

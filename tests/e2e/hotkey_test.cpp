@@ -42,7 +42,7 @@ class Hotkey : public ProgramTest {
     std::this_thread::sleep_for(kReaction);
     HWND menu = ::FindWindowW(L"#32768", nullptr);
     ASSERT_TRUE(menu && ::IsWindowVisible(menu)) << "no menu after a right click on the icon";
-    ASSERT_NO_FATAL_FAILURE(Key('T'));
+    ASSERT_NO_FATAL_FAILURE(Key('J'));
     const std::vector<HWND> windows = TopLevelWindows(program_->pid(), kCaption);
     ASSERT_EQ(windows.size(), 1u) << "\"Atajo de teclado…\" showed no window";
     window_ = windows.front();

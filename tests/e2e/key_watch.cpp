@@ -67,7 +67,7 @@ void KeyWatch::Record(const KBDLLHOOKSTRUCT& key) {
   if (key.vkCode != kVkF15) return;
   {
     std::lock_guard lock(mutex_);
-    events_.push_back({key.vkCode, key.scanCode, key.flags, Clock::now()});
+    events_.push_back({key.vkCode, key.scanCode, key.flags, key.time, Clock::now()});
   }
   changed_.notify_all();
 }

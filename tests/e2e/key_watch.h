@@ -19,6 +19,7 @@ struct KeyEvent {
   DWORD vk;
   DWORD scan;
   DWORD flags;  // LLKHF_*
+  DWORD time;   // the event's tick, as GetTickCount and GetLastInputInfo count
   Clock::time_point seen;
 };
 

@@ -38,8 +38,10 @@ std::string ParseOptions(int argc, wchar_t** argv, Options& out) {
       const long dpi = std::wcstol(value.c_str(), &end, 10);
       if (end == value.c_str() || *end != L'\0' || dpi < 96 || dpi > 480) return "bad --dpi value";
       out.expected_dpi = static_cast<int>(dpi);
+    } else if (TakeValue(argv[i], L"--trace=", value)) {
+      out.trace = ToWindowsPath(value);
     } else {
-      return "unknown argument (expected --program=PATH and --dpi=N)";
+      return "unknown argument (expected --program=PATH, --dpi=N and --trace=PATH)";
     }
   }
   if (out.program.empty()) return "missing --program=PATH of TizmoVorneo.exe";

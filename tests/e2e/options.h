@@ -10,10 +10,13 @@ struct Options {
   std::wstring program;  // Windows path of TizmoVorneo.exe
   int expected_dpi = 96;
   std::wstring shots_dir;  // Windows path, no trailing separator
+  // Windows path of the file that Wine's trace of the program's calls goes to (the file this run's
+  // standard error was sent to), for the tests that read it; empty when not traced.
+  std::wstring trace;
 };
 
-// Parses --program=PATH and --dpi=N (after GoogleTest has taken its own flags) and the environment
-// variable TIZMO_SHOTS. Returns an empty string on success, else what is wrong.
+// Parses --program=PATH, --dpi=N and --trace=PATH (after GoogleTest has taken its own flags) and
+// the environment variable TIZMO_SHOTS. Returns an empty string on success, else what is wrong.
 std::string ParseOptions(int argc, wchar_t** argv, Options& out);
 
 // Under Wine the build hands us Unix paths; drive Z: is the Unix root.

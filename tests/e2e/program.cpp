@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include <cstdio>
+#include <cwchar>
+#include <string_view>
 #include <vector>
 
 #include "window_query.h"
@@ -27,11 +29,43 @@ std::string Describe(HANDLE process, DWORD pid) {
   return "; its top-level windows: " + (windows.empty() ? std::string("none") : windows);
 }
 
+// This process's environment block with `added` ("NAME=value") in place of its own variables of
+// those names.
+std::vector<wchar_t> EnvironmentWith(const std::vector<std::wstring>& added) {
+  const auto name_of = [](std::wstring_view variable) {
+    // A name may start with '=' (the system's per-drive current directories).
+    return variable.substr(0, variable.find(L'=', 1));
+  };
+  std::vector<wchar_t> block;
+  const auto append = [&block](std::wstring_view variable) {
+    block.insert(block.end(), variable.begin(), variable.end());
+    block.push_back(L'\0');
+  };
+  for (const std::wstring& variable : added) append(variable);
+  if (wchar_t* own = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* p = own; *p; p += std::wcslen(p) + 1) {
+      const std::wstring_view variable(p);
+      bool replaced = false;
+      for (const std::wstring& a : added) {
+        const std::wstring_view x = name_of(variable), y = name_of(a);
+        replaced =
+            replaced || (x.size() == y.size() &&
+                         ::CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL);
+      }
+      if (!replaced) append(variable);
+    }
+    ::FreeEnvironmentStringsW(own);
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
 }  // namespace
 
 Program::Program(const std::wstring& path) : Program(L"\"" + path + L"\"", true) {}
 
-Program::Program(std::wstring command, bool shown) {
+Program::Program(std::wstring command, bool shown, const std::vector<std::wstring>& environment) {
   // Wine's desktop window comes from a process of its own, started by the first program of a
   // session that needs it; that program waits for the desktop to idle, and Wine counts the wait as
   // the program's own idle, before its window exists. The desktop is made here instead.
@@ -39,12 +73,15 @@ Program::Program(std::wstring command, bool shown) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
+  std::vector<wchar_t> block;
+  if (!environment.empty()) block = EnvironmentWith(environment);
   // Wine now and then refuses a start that follows the end of another process closely, with
   // ERROR_INTERNAL_ERROR; the program has not run then, so a second try is a fair one.
   DWORD failure = ERROR_INTERNAL_ERROR;
   for (int attempt = 0; attempt < 3 && failure == ERROR_INTERNAL_ERROR; ++attempt) {
     if (attempt > 0) ::Sleep(200);
-    failure = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    failure = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                               CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : block.data(),
                                nullptr, &startup, &info)
                   ? ERROR_SUCCESS
                   : ::GetLastError();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/handle.h"
 
@@ -17,8 +18,9 @@ class Program {
   // failure error() says why and the process (if any) is ended.
   explicit Program(const std::wstring& path);
   // Starts `commandLine` (which names the program first) and waits until it idles. `shown`: with
-  // its main window up, as above; else with that window made but hidden.
-  Program(std::wstring commandLine, bool shown);
+  // its main window up, as above; else with that window made but hidden. `environment`: variables
+  // ("NAME=value") the program finds besides this process's own.
+  Program(std::wstring commandLine, bool shown, const std::vector<std::wstring>& environment = {});
   // A program that is still running here is ended: the test that started it has failed.
   ~Program();
   Program(const Program&) = delete;

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,6 +223,52 @@ TEST_F(Tray, TheRestartManagersCloseEndsTheProgramAsSalir) {
   ASSERT_TRUE(code.has_value()) << "still running after the restart manager's close";
   EXPECT_EQ(*code, 0u);
   EXPECT_FALSE(InShell(icon)) << "the icon outlived the program";
+}
+
+// "Activar durante" → "Hasta las…" by their access keys: the small window asks for the time
+// (starting at the next whole hour), Enter takes it, and the caption says the end.
+TEST_F(Tray, HastaLasFromTheMenuKeepsTheProgramActiveUntilThatTimeAndTheCaptionSaysSo) {
+  HWND menu = OpenMenu(program_->pid());
+  ASSERT_TRUE(menu);
+  Keys({'T'});
+  HWND submenu = nullptr;
+  for (HWND w = ::FindWindowW(L"#32768", nullptr); w;
+       w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+    if (w != menu && ::IsWindowVisible(w)) submenu = w;
+  }
+  ASSERT_TRUE(submenu) << "no submenu after T";
+  SaveShot(submenu, "tray-submenu");
+
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  Keys({'H'});
+  const std::vector<HWND> asking = TopLevelWindows(program_->pid(), L"Activar hasta las");
+  ASSERT_EQ(asking.size(), 1u) << "no \"Activar hasta las\" window after H";
+  EXPECT_EQ(::GetWindow(asking[0], GW_OWNER), main_);
+  EXPECT_TRUE(::IsWindowVisible(main_)) << "the window the question is about is shown";
+  EXPECT_TRUE(FindDescendant(asking[0], L"Button", L"Aceptar"));
+  EXPECT_TRUE(FindDescendant(asking[0], L"Button", L"Cancelar"));
+  EXPECT_TRUE(FindDescendant(asking[0], L"", L"Hasta las")) << "the picker's label";
+  SaveShot(asking[0], "hasta-las");
+
+  Keys({VK_RETURN});
+  EXPECT_FALSE(::IsWindow(asking[0])) << "Enter did not close it";
+  Settle();
+  // The next whole hour when the window opened: the hour before H was pressed, or (pressed at
+  // the turn of an hour) the one after.
+  SYSTEMTIME later{};
+  ::GetLocalTime(&later);
+  const auto caption = [](WORD hour) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"Tizmo activo hasta las %02u:00", (hour + 1u) % 24u);
+    return std::wstring(text);
+  };
+  const std::wstring shown = TextOf(status_);
+  EXPECT_TRUE(shown == caption(now.wHour) || shown == caption(later.wHour)) << Narrow(shown);
+  EXPECT_FALSE(::IsWindowEnabled(activar_));
+  SaveShot(main_, "main-until");
+
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
 }  // namespace

@@ -385,5 +385,169 @@ TEST_F(KeepAwakeTest, TheWarningFollowsThePressesAndTheSession) {
   EXPECT_EQ(estado->AvisoActual(), Aviso::Ninguno) << "a new activation judges its own presses";
 }
 
+// An activation for a while, under a wall clock of the test's own.
+class LimitedActivation : public KeepAwakeTest {
+ public:
+  using SysClock = std::chrono::system_clock;
+  static constexpr SysClock::time_point kFin = SysClock::time_point{} + std::chrono::hours(500'000);
+
+  void Make() {
+    KeepAwakeTest::Make();
+    ended = estado->ObserveFin([this](const Limite& limite) {
+      endings.push_back(limite);
+      EXPECT_FALSE(estado->Activo()) << "the views are told first";
+    });
+    schedule = estado->ObserveSchedule([this] { ++scheduleChanges; });
+  }
+  // Every road out leaves the program inactive with no limit, the worker frozen and the
+  // schedule out of force.
+  void ExpectInactiveWithNoLimit() const {
+    EXPECT_FALSE(estado->Activo());
+    EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
+    EXPECT_FALSE(estado->LucesPermitidas()) << "the worker frozen";
+    EXPECT_FALSE(estado->Programa().habilitado);
+  }
+
+  Subscription ended;
+  Subscription schedule;
+  std::vector<Limite> endings;
+  int scheduleChanges = 0;
+};
+
+TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid) {
+  using std::chrono::hours;
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    std::vector<SysClock::time_point> looks;  // the once-a-second looks, in order
+    std::size_t endsAt;                       // the look that ends it (looks.size(): none)
+  };
+  const Case cases[] = {
+      {"exactly at its end", {kFin - milliseconds(1001), kFin - milliseconds(1), kFin}, 2},
+      {"a clock set back runs on to the end",
+       {kFin - hours(1), kFin - hours(3), kFin - milliseconds(1), kFin + milliseconds(999)},
+       3},
+      {"a clock set forward past the end", {kFin - hours(2), kFin + hours(1)}, 1},
+      {"a resume long after the end", {kFin - milliseconds(500), kFin + hours(9)}, 1},
+      {"not yet", {kFin - hours(24), kFin - milliseconds(1)}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make();
+    estado->Restaurar({.desde = At(8, 0), .hasta = At(18, 0), .habilitado = true});
+    estado->ActivarHasta(kFin, L"17:30");
+    ASSERT_TRUE(estado->Activo());
+    EXPECT_EQ(estado->LimiteActual(),
+              (Limite{.tipo = Limite::Tipo::Hora, .fin = kFin, .nombre = L"17:30"}));
+    EXPECT_FALSE(estado->Programa().habilitado) << "a manual choice: the schedule out of force";
+    EXPECT_EQ(scheduleChanges, 1);
+    // Outside the schedule's window, which is no longer in force.
+    estado->ComprobarHorario({kMiercoles, At(20, 0)});
+    for (std::size_t i = 0; i < c.looks.size(); ++i) {
+      estado->ComprobarFin(c.looks[i]);
+      EXPECT_EQ(estado->Activo(), i < c.endsAt) << "after look " << i;
+    }
+    if (c.endsAt < c.looks.size()) {
+      ExpectInactiveWithNoLimit();
+      ASSERT_EQ(endings.size(), 1u);
+      EXPECT_EQ(endings[0].tipo, Limite::Tipo::Hora);
+      EXPECT_EQ(endings[0].nombre, L"17:30");
+    } else {
+      EXPECT_TRUE(endings.empty());
+    }
+    estado->Detener();
+    estado.reset();
+    endings.clear();
+    scheduleChanges = 0;
+  }
+}
+
+TEST_F(LimitedActivation, EndsWithItsProgramAndOnlyThen) {
+  Make();
+  estado->ActivarMientras(L"build.exe");
+  EXPECT_EQ(estado->LimiteActual(),
+            (Limite{.tipo = Limite::Tipo::Programa, .nombre = L"build.exe"}));
+  estado->ComprobarFin(kFin + std::chrono::hours(1'000'000));
+  EXPECT_TRUE(estado->Activo()) << "a program's activation has no time";
+  estado->TerminoPrograma();
+  ExpectInactiveWithNoLimit();
+  ASSERT_EQ(endings.size(), 1u);
+  EXPECT_EQ(endings[0].nombre, L"build.exe");
+
+  // A time's activation does not end with a program, nor a manual one with either.
+  estado->ActivarHasta(kFin, L"17:30");
+  estado->TerminoPrograma();
+  EXPECT_TRUE(estado->Activo());
+  estado->ActivarAMano();
+  estado->ComprobarFin(kFin);
+  estado->TerminoPrograma();
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(endings.size(), 1u);
+}
+
+TEST_F(LimitedActivation, EveryOtherRoadEndsItWithoutAWord) {
+  struct Road {
+    const char* what;
+    std::function<void(LimitedActivation&)> take;
+    bool active;  // after it
+  };
+  const Road roads[] = {
+      {"Activar: active with no end", [](auto& t) { t.estado->ActivarAMano(); }, true},
+      {"Desactivar", [](auto& t) { t.estado->DesactivarAMano(); }, false},
+      {"another activation for a while", [](auto& t) { t.estado->ActivarMientras(L"otro.exe"); },
+       true},
+      {"the schedule put in force, its window now",
+       [](auto& t) {
+         t.estado->Habilitar(At(0, 0), At(23, 59));
+         t.estado->ComprobarHorario({kMiercoles, At(12, 0)});
+       },
+       true},
+      {"the schedule put in force, outside its window",
+       [](auto& t) {
+         t.estado->Habilitar(At(1, 0), At(2, 0));
+         t.estado->ComprobarHorario({kMiercoles, At(12, 0)});
+       },
+       false},
+      {"the worker's end after an error",
+       [](auto& t) {
+         t.platforms.back()->FailCall(2, [] { throw std::runtime_error("no lights"); });
+         t.Run(Ms{5000});
+         t.estado->FinHilo();
+       },
+       false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    Make();
+    estado->ActivarHasta(kFin, L"17:30");
+    Run();
+    road.take(*this);
+    EXPECT_EQ(estado->Activo(), road.active);
+    EXPECT_NE(estado->LimiteActual().nombre, L"17:30");
+    estado->ComprobarFin(kFin);
+    EXPECT_EQ(estado->Activo(), road.active) << "the old end still acted";
+    EXPECT_TRUE(endings.empty()) << "told of an end that did not come";
+    estado->Detener();
+    estado.reset();
+  }
+}
+
+TEST_F(LimitedActivation, AWorkerThatCannotBeMadeChangesNothing) {
+  Make();
+  estado->Restaurar({.desde = At(8, 0), .hasta = At(18, 0), .habilitado = true});
+  estado->Detener();
+  estado->Esperar(std::chrono::milliseconds(1000));
+  failCreation = true;
+  estado.reset();
+  Make();
+  ASSERT_EQ(reports, 1);
+  estado->Restaurar({.desde = At(8, 0), .hasta = At(18, 0), .habilitado = true});
+  estado->ActivarHasta(kFin, L"17:30");
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
+  EXPECT_TRUE(estado->Programa().habilitado) << "the schedule stays in force";
+  EXPECT_EQ(scheduleChanges, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing

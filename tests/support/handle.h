@@ -1,5 +1,5 @@
-// Owners of the handles that only tests and benchmarks hold (processes, files, hooks, windows of
-// their own, regions), on the program's owner template.
+// Owners of the handles that only tests and benchmarks hold (files, hooks, windows of their own,
+// regions), on the program's owner template; the kernel handle's owner is the program's own.
 #pragma once
 
 #include <windows.h>
@@ -7,12 +7,6 @@
 #include "base/handle.h"
 
 namespace tizmo_test {
-
-struct KernelHandleTraits {
-  using pointer = HANDLE;
-  static constexpr pointer Invalid() noexcept { return nullptr; }
-  static void Close(pointer h) noexcept { ::CloseHandle(h); }
-};
 
 // Kernel handles whose failure value is INVALID_HANDLE_VALUE, not null.
 struct FileHandleTraits {
@@ -39,10 +33,10 @@ struct WindowTraits {
   static void Close(pointer h) noexcept { ::DestroyWindow(h); }
 };
 
-using UniqueHandle = base::Unique<KernelHandleTraits>;  // CreateProcessW, CreateEventW
-using UniqueFile = base::Unique<FileHandleTraits>;      // CreateFileW, CreateToolhelp32Snapshot
-using UniqueFind = base::Unique<FindHandleTraits>;      // FindFirstFileW
-using UniqueHook = base::Unique<HookTraits>;            // SetWindowsHookExW
+using base::UniqueHandle;                           // CreateProcessW, CreateEventW
+using UniqueFile = base::Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
+using UniqueFind = base::Unique<FindHandleTraits>;  // FindFirstFileW
+using UniqueHook = base::Unique<HookTraits>;        // SetWindowsHookExW
 using UniqueWindow = base::Unique<WindowTraits>;
 using UniqueRegion = base::Unique<base::GdiObjectTraits<HRGN>>;
 

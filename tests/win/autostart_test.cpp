@@ -46,30 +46,6 @@ TEST(AutostartTest, ACommandStartsThisProgramOnlyWhenItsFirstArgumentNamesIt) {
       shell::StartsProgram(L"C:\\Tizmo\\TizmoVorneo.exe /bandeja", L"C:\\Tizmo\\TizmoVorneo.exe"));
 }
 
-TEST(AutostartTest, OnlyTheSwitchAloneAsksForTheTray) {
-  struct Case {
-    const wchar_t* commandLine;
-    bool tray;
-  } cases[] = {
-      {L"\"C:\\a b\\TizmoVorneo.exe\" /bandeja", true},
-      {L"TizmoVorneo.exe /BANDEJA", true},
-      {L"TizmoVorneo.exe", false},
-      {L"TizmoVorneo.exe /bandejas", false},
-      {L"TizmoVorneo.exe bandeja", false},
-      {L"TizmoVorneo.exe /bandeja otra", false},
-      {L"TizmoVorneo.exe \"/bandeja x\"", false},
-      {L"TizmoVorneo.exe \t\"/bandeja\"  ", true},
-      {L"\"C:\\a b\\TizmoVorneo.exe\"/bandeja", true},
-      {L"\"C:\\a b\\TizmoVorneo.exe /bandeja", false},
-      {L"TizmoVorneo.exe \"/bandeja", false},
-      {L"TizmoVorneo.exe \"\"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.commandLine);
-    EXPECT_EQ(shell::AsksForTray(c.commandLine), c.tray);
-  }
-}
-
 // A key of the tests' own, removed before and after.
 class AutostartKeyTest : public testing::Test {
  protected:

@@ -140,7 +140,7 @@ class HotkeyTest : public TrayTest {
   std::vector<std::wstring> Notifications() const {
     std::vector<std::wstring> texts;
     for (const tizmo_test::NotifyCall& c : log_->Of(NIM_MODIFY)) {
-      if (c.flags & NIF_INFO) texts.push_back(c.info);
+      if (c.flags & NIF_INFO) texts.push_back(c.infoTitle + L": " + c.info);
     }
     return texts;
   }
@@ -187,7 +187,9 @@ TEST_F(HotkeyTest, TheCombinationChosenIsHeldRememberedAndEachPressSwitchesAndTe
   EXPECT_FALSE(f.Estado().Programa().habilitado) << "taken out of force, as the buttons do";
   PressHotkey();
   ExpectState(false);
-  EXPECT_EQ(Notifications(), (std::vector<std::wstring>{L"Tizmo activo", L"Tizmo inactivo"}));
+  EXPECT_EQ(Notifications(),
+            (std::vector<std::wstring>{L"Tizmo activo: Con el atajo de teclado.",
+                                       L"Tizmo inactivo: Con el atajo de teclado."}));
 
   // Held again at the next start; "Quitar" lets it go, and that is remembered too.
   form_.reset();

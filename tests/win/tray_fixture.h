@@ -25,7 +25,8 @@ struct NotifyCall {
   std::wstring tip;
   bool painted;            // the window on screen, and neither it nor a child waiting to be painted
   bool accepted;           // what the shell answered
-  std::wstring info = {};  // a notification's text (NIF_INFO)
+  std::wstring infoTitle;  // a notification's (NIF_INFO)
+  std::wstring info;
 };
 
 // Whether `window` or one of its children waits to be painted.
@@ -53,6 +54,22 @@ struct NotifyLog {
     }
     return out;
   }
+  // The notifications shown, as "title: text".
+  std::vector<std::wstring> Notifications() const {
+    std::vector<std::wstring> out;
+    for (const NotifyCall& c : calls) {
+      if (c.message == NIM_MODIFY && (c.flags & NIF_INFO))
+        out.push_back(c.infoTitle + L": " + c.info);
+    }
+    return out;
+  }
+  // The tip the icon was last given.
+  std::wstring LastTip() const {
+    for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
+      if (c->flags & NIF_TIP) return c->tip;
+    }
+    return {};
+  }
 };
 
 class TrayTest : public MainWindowTest {
@@ -63,7 +80,7 @@ class TrayTest : public MainWindowTest {
       HWND shown = ::GetWindow(data.hWnd, GW_OWNER);
       log->calls.push_back({message, data.uFlags, data.hIcon, data.szTip,
                             ::IsWindowVisible(shown) && !WaitsForPaint(shown), false,
-                            (data.uFlags & NIF_INFO) ? data.szInfo : L""});
+                            data.szInfoTitle, data.szInfo});
       if (message == NIM_ADD && log->refuseAdd) return FALSE;
       if (message == NIM_MODIFY && log->refuseModify > 0) {
         --log->refuseModify;

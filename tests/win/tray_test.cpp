@@ -53,6 +53,7 @@ std::vector<std::wstring> Describe(HMENU menu) {
       continue;
     }
     std::wstring item = ItemText(menu, i);
+    if (::GetSubMenu(menu, i)) item += L" >";
     if (::GetMenuItemID(menu, i) == def) item += L" *";
     if (state & MF_CHECKED) item += L" [x]";
     if (state & (MF_GRAYED | MF_DISABLED)) item += L" (disabled)";
@@ -208,14 +209,29 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMarks) {
       {false,
        false,
        false,
-       {L"&Abrir *", L"-", L"A&ctivar", L"&Horario…", L"A&tajo de teclado…", L"Ay&uda", L"-",
-        L"&Iniciar con Windows", L"&Permitir suspender con la sesión bloqueada", L"-", L"&Salir"}},
+       {L"&Abrir *", L"-", L"A&ctivar", L"Ac&tivar durante >", L"&Horario…", L"Ata&jo de teclado…",
+        L"Ay&uda", L"-", L"&Iniciar con Windows", L"&Permitir suspender con la sesión bloqueada",
+        L"-", L"&Salir"}},
       {true,
        true,
        true,
-       {L"&Abrir *", L"-", L"&Desactivar", L"&Horario…", L"A&tajo de teclado…", L"Ay&uda", L"-",
-        L"&Iniciar con Windows [x]", L"&Permitir suspender con la sesión bloqueada [x]", L"-",
-        L"&Salir"}},
+       {L"&Abrir *", L"-", L"&Desactivar", L"Ac&tivar durante >", L"&Horario…",
+        L"Ata&jo de teclado…", L"Ay&uda", L"-", L"&Iniciar con Windows [x]",
+        L"&Permitir suspender con la sesión bloqueada [x]", L"-", L"&Salir"}},
+  };
+  const std::vector<std::wstring> whiles = {
+      L"1&5 minutos", L"&30 minutos", L"&1 hora", L"&2 horas", L"&4 horas", L"-", L"&Hasta las…"};
+  // Each item its own access key, one key one item, in each menu.
+  const auto expectOneKeyEach = [](const std::vector<std::wstring>& items) {
+    std::vector<wchar_t> keys;
+    for (const std::wstring& item : items) {
+      if (item == L"-") continue;
+      const size_t amp = item.find(L'&');
+      ASSERT_NE(amp, std::wstring::npos) << "no access key";
+      keys.push_back(static_cast<wchar_t>(std::towlower(item[amp + 1])));
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an access key twice";
   };
   TFDaruzar& f = OpenWithTray();
   for (const Case& c : cases) {
@@ -226,16 +242,11 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMarks) {
     const base::UniqueMenu menu = Bandeja().Menu();
     const std::vector<std::wstring> items = Describe(menu.get());
     EXPECT_EQ(items, c.items);
-    // Each item its own access key, one key one item.
-    std::vector<wchar_t> keys;
-    for (const std::wstring& item : items) {
-      if (item == L"-") continue;
-      const size_t amp = item.find(L'&');
-      ASSERT_NE(amp, std::wstring::npos) << "no access key";
-      keys.push_back(static_cast<wchar_t>(std::towlower(item[amp + 1])));
-    }
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an access key twice";
+    expectOneKeyEach(items);
+    HMENU sub = ::GetSubMenu(menu.get(), 3);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(Describe(sub), whiles);
+    expectOneKeyEach(Describe(sub));
   }
 }
 

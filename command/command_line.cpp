@@ -1,0 +1,175 @@
+#include "command/command_line.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+
+namespace command {
+namespace {
+
+// A decimal number of at most `maxDigits` digits and nothing else.
+std::optional<std::uint32_t> Numero(std::wstring_view text, std::size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
+  std::uint32_t n = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint32_t>(c - L'0');
+  }
+  return n;
+}
+
+std::wstring Minusculas(std::wstring_view text) {
+  std::wstring lower(text);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+  return lower;
+}
+
+// Whether a value fits its order, as Interpretar leaves it.
+bool EnRango(Accion accion, std::uint32_t valor) {
+  switch (accion) {
+    case Accion::ActivarMinutos:
+      return valor >= 1 && valor <= kMaxMinutos;
+    case Accion::Hasta:
+      return valor < kMaxMinutos;
+    case Accion::Mientras:
+      return valor != 0;
+    case Accion::Activar:
+    case Accion::Desactivar:
+    case Accion::Salir:
+      return valor == 0;
+    case Accion::Ninguna:
+    case Accion::Ayuda:
+      break;
+  }
+  return false;
+}
+
+constexpr std::wstring_view kBlancos = L" \t";
+
+// The next argument of `line` from `at` on (blanks skipped), with `at` moved past it.
+std::optional<std::wstring> Siguiente(std::wstring_view line, std::size_t& at) {
+  at = std::min(line.size(), line.find_first_not_of(kBlancos, at));
+  if (at == line.size()) return std::nullopt;
+  std::wstring arg;
+  while (at < line.size() && kBlancos.find(line[at]) == std::wstring_view::npos) {
+    if (line[at] == L'"') {
+      const std::size_t close = std::min(line.size(), line.find(L'"', at + 1));
+      arg.append(line.substr(at + 1, close - at - 1));
+      at = std::min(line.size(), close + 1);
+    } else {
+      arg.push_back(line[at++]);
+    }
+  }
+  return arg;
+}
+
+}  // namespace
+
+std::vector<std::wstring> Argumentos(std::wstring_view commandLine) {
+  std::size_t at = std::min(commandLine.size(), commandLine.find_first_not_of(kBlancos));
+  // The program's name: quoted up to the next quote, or up to the first blank, as the system
+  // reads it.
+  if (at < commandLine.size() && commandLine[at] == L'"') {
+    at = commandLine.find(L'"', at + 1);
+    if (at == std::wstring_view::npos) return {};
+    ++at;
+  } else {
+    at = std::min(commandLine.size(), commandLine.find_first_of(kBlancos, at));
+  }
+  std::vector<std::wstring> args;
+  while (const std::optional<std::wstring> arg = Siguiente(commandLine, at)) {
+    if (!arg->empty()) args.push_back(*arg);
+  }
+  return args;
+}
+
+const std::wstring_view kUso =
+    L"Uso: TizmoVorneo.exe [/bandeja] [orden]\n"
+    L"\n"
+    L"/activar — activo sin fin\n"
+    L"/activar:MINUTOS — activo de 1 a 1440 minutos\n"
+    L"/hasta:HH:MM — activo hasta la próxima vez que sean las HH:MM\n"
+    L"/mientras:PID — activo mientras se ejecute ese proceso\n"
+    L"/desactivar — inactivo\n"
+    L"/salir — cierra el programa\n"
+    L"/bandeja — empieza en el área de notificación\n"
+    L"/? — esta ayuda\n"
+    L"\n"
+    L"La orden va a cada Tizmo Vorneo abierto. Si no hay ninguno, /activar, /hasta y /mientras "
+    L"lo abren ya activo.";
+
+std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& args) {
+  Orden orden;
+  for (const std::wstring& arg : args) {
+    if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-')) {
+      return L"No se entiende «" + arg + L"»: las opciones empiezan por / o -.";
+    }
+    const std::wstring texto = Minusculas(std::wstring_view(arg).substr(1));
+    const std::size_t dos = texto.find(L':');
+    const std::wstring nombre = texto.substr(0, dos);
+    const std::wstring_view valor =
+        dos == std::wstring::npos ? std::wstring_view() : std::wstring_view(texto).substr(dos + 1);
+    const bool conValor = dos != std::wstring::npos;
+
+    if (nombre == L"bandeja" && !conValor) {
+      orden.bandeja = true;
+      continue;
+    }
+    Orden nueva;
+    if (nombre == L"activar" && !conValor) {
+      nueva.accion = Accion::Activar;
+    } else if (nombre == L"activar") {
+      const auto minutos = Numero(valor, 4);
+      if (!minutos || *minutos < 1 || *minutos > kMaxMinutos) {
+        return L"«" + arg + L"»: los minutos van de 1 a 1440, por ejemplo /activar:90.";
+      }
+      nueva = {.accion = Accion::ActivarMinutos, .valor = *minutos};
+    } else if (nombre == L"hasta") {
+      // H:MM or HH:MM: the minutes always with two digits.
+      const std::size_t sep = valor.find(L':');
+      const bool forma = sep != std::wstring_view::npos && valor.size() - sep == 3;
+      const auto horas = forma ? Numero(valor.substr(0, sep), 2) : std::nullopt;
+      const auto minutos = forma ? Numero(valor.substr(sep + 1), 2) : std::nullopt;
+      const std::uint32_t h = horas.value_or(24), m = minutos.value_or(60);
+      if (h > 23 || m > 59) {
+        return L"«" + arg +
+               L"»: la hora se escribe HH:MM, de 00:00 a 23:59, por ejemplo "
+               L"/hasta:17:30.";
+      }
+      nueva = {.accion = Accion::Hasta, .valor = h * 60 + m};
+    } else if (nombre == L"mientras") {
+      const auto pid = Numero(valor, 9);
+      if (!pid || *pid == 0) {
+        return L"«" + arg + L"»: falta el número del proceso (PID), por ejemplo /mientras:4242.";
+      }
+      nueva = {.accion = Accion::Mientras, .valor = *pid};
+    } else if (nombre == L"desactivar" && !conValor) {
+      nueva.accion = Accion::Desactivar;
+    } else if (nombre == L"salir" && !conValor) {
+      nueva.accion = Accion::Salir;
+    } else if (nombre == L"?" && !conValor) {
+      nueva.accion = Accion::Ayuda;
+    } else {
+      return L"Opción desconocida: «" + arg + L"».";
+    }
+    if (orden.accion != Accion::Ninguna) return std::wstring(L"Una sola orden cada vez.");
+    orden.accion = nueva.accion;
+    orden.valor = nueva.valor;
+  }
+  return orden;
+}
+
+Mensaje Codificar(const Orden& orden) {
+  return {static_cast<std::uint32_t>(orden.accion), orden.valor};
+}
+
+std::optional<Orden> Decodificar(std::uintptr_t marca, const void* data, std::size_t size) {
+  if (marca != kMarca || size != sizeof(Mensaje) || !data) return std::nullopt;
+  Mensaje m;
+  std::memcpy(&m, data, sizeof m);
+  const auto accion = static_cast<Accion>(m.accion);
+  if (!EnRango(accion, m.valor)) return std::nullopt;
+  return Orden{.accion = accion, .valor = m.valor};
+}
+
+}  // namespace command

@@ -1,0 +1,63 @@
+// The program's command line: switches that tell a running program (or a new one) to switch on,
+// for a while or until a time or while a process runs, to switch off or to end. Parsing and the
+// message that carries an order to a running instance; platform-neutral, and nothing here trusts
+// its input: a command line is the user's (or a script's) typing, and a message may come from any
+// program on the desktop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace command {
+
+enum class Accion : std::uint32_t {
+  Ninguna = 0,     // no order: start a new window as always
+  Activar,         // active with no end
+  ActivarMinutos,  // valor: minutes, 1..1440
+  Hasta,           // valor: minute of the day, 0..1439
+  Mientras,        // valor: a process id
+  Desactivar,
+  Salir,
+  Ayuda,  // "/?": the usage, nothing else
+};
+
+struct Orden {
+  Accion accion = Accion::Ninguna;
+  std::uint32_t valor = 0;
+  bool bandeja = false;  // "/bandeja": a new program starts in the notification area
+  friend bool operator==(const Orden&, const Orden&) = default;
+};
+
+inline constexpr std::uint32_t kMaxMinutos = 24 * 60;
+
+// The arguments after the program's name in a process's command line: separated by blanks, a
+// quoted one ("...") may hold blanks, and the quotes go. Empty ones are dropped (a script's empty
+// variable). Switches never hold quotes or blanks, so this is all the splitting they need.
+std::vector<std::wstring> Argumentos(std::wstring_view commandLine);
+
+// The arguments after the program's name. Switches start with '/' or
+// '-' and are matched without regard to case; at most one order, with /bandeja or without.
+// Either the order, or what is wrong (in Spanish, for the user).
+std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& args);
+
+// How the switches are written, for the box that shows it.
+extern const std::wstring_view kUso;
+
+// An order for a running instance, as it travels (WM_COPYDATA): a mark that tells it from any
+// other program's data, and two 32-bit numbers. /bandeja and /? never travel.
+inline constexpr std::uintptr_t kMarca = 0x545A4F31;  // "TZO1"
+struct Mensaje {
+  std::uint32_t accion;
+  std::uint32_t valor;
+};
+Mensaje Codificar(const Orden& orden);
+// The order a message carries, or nothing for anything that Codificar never produces: another
+// mark, another size, an order or a value out of range.
+std::optional<Orden> Decodificar(std::uintptr_t marca, const void* data, std::size_t size);
+
+}  // namespace command
