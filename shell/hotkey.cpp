@@ -33,8 +33,15 @@ Hotkey::~Hotkey() {
 }
 
 bool Hotkey::Register(std::uint16_t combination) {
-  return ::RegisterHotKey(inbox_.Handle(), ids::kToggleHotkey, Modifiers(combination),
-                          combination & 0xFF) != FALSE;
+  const UINT key = combination & 0xFF;
+  if (::RegisterHotKey(inbox_.Handle(), ids::kToggleHotkey, Modifiers(combination), key)) {
+    return true;
+  }
+  // Windows Vista knows no MOD_NOREPEAT: there a held combination repeats, and is held all the
+  // same. A combination someone holds is refused either way.
+  if (::GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED) return false;
+  return ::RegisterHotKey(inbox_.Handle(), ids::kToggleHotkey,
+                          Modifiers(combination) & ~UINT{MOD_NOREPEAT}, key) != FALSE;
 }
 
 bool Hotkey::Set(std::uint16_t combination) {
