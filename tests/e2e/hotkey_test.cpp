@@ -1,7 +1,8 @@
 // The hotkey with real keys: chosen in its window (opened by "Atajo de teclado…" from the icon's
 // menu, by its access key), a combination another program holds refused there, and the one chosen
-// pressed anywhere switching the real program on and off, also after a restart. Screenshots: the
-// window with a combination, and with the refusal.
+// pressed anywhere switching the real program on and off, also after a restart, and with a second
+// instance running the first's alone. Screenshots: the window with a combination, and with the
+// refusal.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,6 +16,8 @@
 
 #include "fixture.h"
 #include "input.h"
+#include "options.h"
+#include "program.h"
 #include "window_query.h"
 
 namespace e2e {
@@ -127,6 +130,20 @@ TEST_F(Hotkey, ChosenWithRealKeysItSwitchesTheProgramAndIsRemembered) {
   ASSERT_NO_FATAL_FAILURE(Restart());
   ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
   EXPECT_TRUE(IsActive()) << "the hotkey remembered";
+
+  // A second instance finds it held by the first: it says nothing, and the presses stay the
+  // first's.
+  Program second(TheOptions().program);
+  ASSERT_TRUE(second.error().empty()) << second.error();
+  HWND secondStatus = FindDescendant(second.main_window(), L"", L"Tizmo inactivo");
+  ASSERT_NE(secondStatus, nullptr);
+  EXPECT_TRUE(TopLevelWindows(second.pid(), L"Error").empty())
+      << "the second instance said something";
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_TRUE(IsInactive()) << "the first instance's";
+  EXPECT_EQ(TextOf(secondStatus), L"Tizmo inactivo") << "not the second's";
+  ASSERT_TRUE(::PostMessageW(second.main_window(), WM_CLOSE, 0, 0));
+  EXPECT_EQ(second.WaitForExit(kCloseLimit), std::optional<DWORD>(0));
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
