@@ -12,6 +12,7 @@
 #include "engine/win32_platform.h"
 #include "engine/win32_power.h"
 #include "engine/worker.h"
+#include "forms/UAtajo.h"
 #include "forms/Unit1.h"
 #include "ui/application.h"
 #include "ui/clock.h"
@@ -31,6 +32,7 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
     : app_(app),
       guardado_(std::move(parts.schedule)),
       eleccion_(guardado_.Place(), names::kSuspenderBloqueadaValue),
+      atajoGuardado_(guardado_.Place()),
       estado_(
           std::move(parts.workers),
           [this] {
@@ -58,7 +60,8 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
       ventana, estado_,
       shell::TrayActions{.schedule = [&ventana] { ventana.MostrarHorario(); },
                          .help = [&ventana] { ventana.Image4Click(ventana); },
-                         .untilTime = [&ventana] { ventana.ActivarHastaLas(); }},
+                         .untilTime = [&ventana] { ventana.ActivarHastaLas(); },
+                         .hotkey = [this] { ElegirAtajo(); }},
       std::move(parts.notify));
   ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
   guardarEleccion_ = estado_.Observe([this] { GuardarEleccion(); });
@@ -73,6 +76,9 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
   vigilar_ = estado_.Observe([this] {
     if (estado_.LimiteActual().tipo != engine::Limite::Tipo::Programa) vigilado_.reset();
   });
+  atajo_ = std::make_unique<shell::Hotkey>(app, [this] { PulsarAtajo(); });
+  // With two instances the first holds it; the second says nothing, and holds none.
+  static_cast<void>(atajo_->Set(atajoGuardado_.Load()));
   // A schedule in force acts now, not a second later at the timer's first tick.
   ventana.Timer1Timer(ventana.Timer1);
 }
@@ -162,6 +168,35 @@ void Program::Oir(const engine::WorkerNotice& notice) {
       estado_.TeclaLlego(notice.took);
       break;
   }
+}
+
+void Program::PulsarAtajo() {
+  if (estado_.Activo()) {
+    estado_.DesactivarAMano();
+  } else {
+    estado_.ActivarAMano();
+  }
+  // Whatever came of it: a worker that could not be made leaves the program inactive, and says so.
+  bandeja_->AnnounceHotkey();
+}
+
+void Program::ElegirAtajo() {
+  TFAtajo ventana(ventana_.get(), atajo_->Held(), [this](std::uint16_t combinacion) {
+    if (combinacion == atajo_->Held()) return true;
+    if (!atajo_->Set(combinacion)) return false;
+    GuardarAtajo();
+    return true;
+  });
+  ventana.ShowModal();
+}
+
+void Program::GuardarAtajo() {
+  if (atajoGuardado_.Save(atajo_->Held()) == ERROR_SUCCESS || errorAtajoInformado_) return;
+  errorAtajoInformado_ = true;
+  ui::ShowMessageBox(ventana_->Handle(),
+                     L"No se pudo guardar el atajo. Seguirá en efecto mientras el programa esté "
+                     L"abierto, pero no se recordará la próxima vez.",
+                     L"Error", MB_ICONERROR);
 }
 
 void Program::GuardarEleccion() {

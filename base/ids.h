@@ -22,6 +22,7 @@ inline constexpr UINT_PTR kFirstWidgetTimer = 1;
 inline constexpr UINT_PTR kFirstProgramTimer = 0x700;
 inline constexpr UINT_PTR kTrayAddTimer = kFirstProgramTimer;  // adds the icon after the paint
 
-// Hotkeys (RegisterHotKey with a window): an application's own are 0x0000 to 0xBFFF. None yet.
+// Hotkeys (RegisterHotKey with a window): an application's own are 0x0000 to 0xBFFF.
+inline constexpr int kToggleHotkey = 1;  // the user's combination that switches the program
 
 }  // namespace ids

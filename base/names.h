@@ -19,6 +19,9 @@ inline constexpr wchar_t kHastaValue[] = L"Hasta";
 inline constexpr wchar_t kHabilitadoValue[] = L"Habilitado";
 // The schedule's days, a bit mask: bit 0 Monday … bit 6 Sunday; missing means every day.
 inline constexpr wchar_t kDiasValue[] = L"Dias";
+// The hotkey that switches the program on and off: the hotkey control's value (virtual key in
+// the low byte, HOTKEYF_* modifiers in the next), 0 for none.
+inline constexpr wchar_t kAtajoValue[] = L"Atajo";
 // 1 while the user allows sleep with the session locked.
 inline constexpr wchar_t kSuspenderBloqueadaValue[] = L"SuspenderBloqueada";
 inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";

@@ -189,6 +189,7 @@ base::UniqueMenu Tray::Menu() const {
   Append(m, MF_POPUP, reinterpret_cast<UINT_PTR>(whiles.get()), L"Ac&tivar durante");
   static_cast<void>(whiles.release());
   Append(m, MF_STRING, kHorario, L"&Horario…");
+  Append(m, MF_STRING, kAtajo, L"Ata&jo de teclado…");
   Append(m, MF_STRING, kAyuda, L"Ay&uda");
   Append(m, MF_SEPARATOR, 0, nullptr);
   Append(m, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kIniciarConWindows,
@@ -245,6 +246,10 @@ void Tray::Carry(UINT command) {
       Open();
       if (!ModalWindow() && actions_.help) actions_.help();
       break;
+    case kAtajo:
+      Open();
+      if (!ModalWindow() && actions_.hotkey) actions_.hotkey();
+      break;
     case kIniciarConWindows:
       ToggleAutostart();
       break;
@@ -273,6 +278,12 @@ void Tray::Carry(UINT command) {
     default:
       break;
   }
+}
+
+void Tray::AnnounceHotkey() {
+  // Where the shell refuses, the icon's picture and tip still say it.
+  static_cast<void>(icon_.Inform(state_.Activo() ? L"Tizmo activo" : L"Tizmo inactivo",
+                                 L"Con el atajo de teclado."));
 }
 
 void Tray::ToggleAutostart() {

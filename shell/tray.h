@@ -29,6 +29,7 @@ struct TrayActions {
   std::function<void()> schedule;
   std::function<void()> help;
   std::function<void()> untilTime;  // "Hasta las…": asks for the time, may run a modal loop
+  std::function<void()> hotkey;     // "Atajo de teclado…": may run a modal loop
 };
 
 // The menu's commands.
@@ -48,6 +49,7 @@ enum TrayCommand : UINT {
   kDurante120,
   kDurante240,
   kHastaLas,
+  kAtajo,
 };
 
 class Tray {
@@ -70,9 +72,9 @@ class Tray {
   bool HideWindow();
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Activar
-  // durante" (a while, or "Hasta las…"), "Horario…",
-  // "Ayuda", "Iniciar con Windows" (checked when the Run value starts this .exe), "Permitir
-  // suspender con la sesión bloqueada" (checked while allowed), "Salir".
+  // durante" (a while, or "Hasta las…"), "Horario…", "Atajo de teclado…", "Ayuda", "Iniciar con
+  // Windows" (checked when the Run value starts this .exe), "Permitir suspender con la sesión
+  // bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
@@ -81,6 +83,10 @@ class Tray {
   // Shows the window and brings it to the front, where it was, with the focus where it was; or the
   // modal window that is up over it.
   void Open();
+
+  // The new state as a short notification from the icon, after the hotkey switched it out of sight
+  // of the window.
+  void AnnounceHotkey();
 
  private:
   // The icon's events, TaskbarCreated, the timer that adds the icon, the session's end and the

@@ -7,6 +7,7 @@
 #include "ui/clock.h"
 #include "ui/form.h"
 #include "ui/frame.h"
+#include "ui/hot_key.h"
 #include "ui/image_button.h"
 #include "ui/label.h"
 #include "ui/message_box.h"

@@ -209,14 +209,15 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMarks) {
       {false,
        false,
        false,
-       {L"&Abrir *", L"-", L"A&ctivar", L"Ac&tivar durante >", L"&Horario…", L"Ay&uda", L"-",
-        L"&Iniciar con Windows", L"&Permitir suspender con la sesión bloqueada", L"-", L"&Salir"}},
+       {L"&Abrir *", L"-", L"A&ctivar", L"Ac&tivar durante >", L"&Horario…", L"Ata&jo de teclado…",
+        L"Ay&uda", L"-", L"&Iniciar con Windows", L"&Permitir suspender con la sesión bloqueada",
+        L"-", L"&Salir"}},
       {true,
        true,
        true,
-       {L"&Abrir *", L"-", L"&Desactivar", L"Ac&tivar durante >", L"&Horario…", L"Ay&uda", L"-",
-        L"&Iniciar con Windows [x]", L"&Permitir suspender con la sesión bloqueada [x]", L"-",
-        L"&Salir"}},
+       {L"&Abrir *", L"-", L"&Desactivar", L"Ac&tivar durante >", L"&Horario…",
+        L"Ata&jo de teclado…", L"Ay&uda", L"-", L"&Iniciar con Windows [x]",
+        L"&Permitir suspender con la sesión bloqueada [x]", L"-", L"&Salir"}},
   };
   const std::vector<std::wstring> whiles = {
       L"1&5 minutos", L"&30 minutos", L"&1 hora", L"&2 horas", L"&4 horas", L"-", L"&Hasta las…"};

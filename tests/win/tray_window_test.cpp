@@ -296,7 +296,7 @@ void CALLBACK UseTheMenuUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
   UnderModal& u = *g_underModal;
   u.help = tizmo_test::FindShownWindow(L"Ayuda del Tizmo vorneo");
   if (!u.help) return;
-  for (UINT command : {shell::kAbrir, shell::kHorario, shell::kAyuda}) {
+  for (UINT command : {shell::kAbrir, shell::kHorario, shell::kAtajo, shell::kAyuda}) {
     const UINT_PTR guard = ::SetTimer(nullptr, 0, 100, &CloseASecondHelp);
     u.tray->Carry(command);
     ::KillTimer(nullptr, guard);
@@ -325,7 +325,7 @@ TEST_F(TrayTest, WhileAModalWindowIsUpTheMenuBringsItForwardAndOpensNothingNew) 
   g_underModal = nullptr;
   FDaruzar = nullptr;
   ASSERT_NE(u.help, nullptr) << "no help window";
-  ASSERT_EQ(u.seen.size(), 3u) << "a command opened a window of its own";
+  ASSERT_EQ(u.seen.size(), 4u) << "a command opened a window of its own";
   for (const UnderModal::Seen& s : u.seen) {
     SCOPED_TRACE(s.command);
     EXPECT_EQ(s.helpWindows, 1);

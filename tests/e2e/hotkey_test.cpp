@@ -1,0 +1,151 @@
+// The hotkey with real keys: chosen in its window (opened by "Atajo de teclado…" from the icon's
+// menu, by its access key), a combination another program holds refused there, and the one chosen
+// pressed anywhere switching the real program on and off, also after a restart, and with a second
+// instance running the first's alone. Screenshots: the window with a combination, and with the
+// refusal.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "input.h"
+#include "options.h"
+#include "program.h"
+#include "window_query.h"
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kCaption[] = L"Atajo de teclado";
+constexpr WORD kCtrlAltF9 = ((HOTKEYF_CONTROL | HOTKEYF_ALT) << 8) | VK_F9;
+constexpr WORD kCtrlAltF10 = ((HOTKEYF_CONTROL | HOTKEYF_ALT) << 8) | VK_F10;
+
+// Named as its group: the test entries pick tests by the fixture's name.
+class Hotkey : public ProgramTest {
+ protected:
+  // Wine draws every icon in one strip along the desktop's bottom, filled from the right; the
+  // program's is the only one. A right click on it, then the item's access key.
+  void OpenHotkeyWindow() {
+    const RECT strip = WindowRect(::FindWindowW(L"Shell_TrayWnd", nullptr));
+    const LONG side = strip.bottom - strip.top;
+    ASSERT_TRUE(::SetCursorPos(strip.right - side / 2, strip.top + side / 2));
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ASSERT_EQ(::SendInput(2, in, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(::SetCursorPos(0, 0));  // off the icon, or its tip would come up over the menu
+    std::this_thread::sleep_for(kReaction);
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    ASSERT_TRUE(menu && ::IsWindowVisible(menu)) << "no menu after a right click on the icon";
+    ASSERT_NO_FATAL_FAILURE(Key('J'));
+    const std::vector<HWND> windows = TopLevelWindows(program_->pid(), kCaption);
+    ASSERT_EQ(windows.size(), 1u) << "\"Atajo de teclado…\" showed no window";
+    window_ = windows.front();
+    control_ = FindDescendant(window_, HOTKEY_CLASSW, kCaption);
+    ASSERT_NE(control_, nullptr) << "no hotkey control named \"Atajo de teclado\"";
+    EXPECT_EQ(Focus(), control_) << "the focus starts in the hotkey control";
+  }
+
+  void Key(WORD vk) {
+    ASSERT_TRUE(PressKeys({vk}));
+    std::this_thread::sleep_for(kReaction);
+    Settle();
+  }
+  // Ctrl+Alt and the key, pressed as a user presses them.
+  void Combination(WORD vk) {
+    ASSERT_TRUE(PressKeys({VK_CONTROL, VK_MENU, vk}));
+    std::this_thread::sleep_for(kReaction);
+    Settle();
+  }
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+  }
+  WORD Shown() const { return static_cast<WORD>(::SendMessageW(control_, HKM_GETHOTKEY, 0, 0)); }
+  std::optional<DWORD> Stored() const {
+    DWORD value = 0, size = sizeof value;
+    if (::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo", L"Atajo", RRF_RT_REG_DWORD,
+                       nullptr, &value, &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  HWND window_ = nullptr;
+  HWND control_ = nullptr;
+};
+
+TEST_F(Hotkey, ChosenWithRealKeysItSwitchesTheProgramAndIsRemembered) {
+  // Ctrl+Alt+F10 held by this process, as by another program: refused, and said.
+  HWND other = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(::RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, VK_F10));
+  ASSERT_NO_FATAL_FAILURE(OpenHotkeyWindow());
+  EXPECT_EQ(Shown(), 0) << "none at first";
+  // Keys pressed for a combination someone holds go to the holder, never to the control: it is put
+  // there by message instead.
+  ::SendMessageW(control_, HKM_SETHOTKEY, kCtrlAltF10, 0);
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  HWND taken = FindDescendant(window_, L"Static",
+                              L"Otro programa ya usa esa combinación; se mantiene la "
+                              L"anterior.");
+  ASSERT_TRUE(::IsWindow(window_)) << "the window stays";
+  EXPECT_TRUE(taken && ::IsWindowVisible(taken)) << "the window says the combination is taken";
+  SaveShot(window_, "hotkey-taken");
+  ::UnregisterHotKey(other, 1);
+  ::DestroyWindow(other);
+
+  // Ctrl+Alt+F9 instead, pressed in the control; Enter is "Aceptar".
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_EQ(Shown(), kCtrlAltF9) << "the control shows the keys pressed";
+  EXPECT_FALSE(::IsWindowVisible(taken)) << "the refusal spoke of the combination before";
+  SaveShot(window_, "hotkey");
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  EXPECT_FALSE(::IsWindow(window_)) << "accepted: the window is gone";
+  EXPECT_EQ(Stored(), kCtrlAltF9);
+  EXPECT_TRUE(IsInactive());
+
+  // Pressed, wherever the focus is: "Activar" by hand; again, "Desactivar".
+  const auto pressed = Clock::now();
+  ASSERT_TRUE(PressKeys({VK_CONTROL, VK_MENU, VK_F9}));
+  EXPECT_GE(keys_->WaitForEvents(2, pressed + 2 * kReaction).size(), 2u)
+      << "no F15 pair after the hotkey";
+  Settle();
+  EXPECT_TRUE(IsActive());
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_TRUE(IsInactive()) << "one press, one switch";
+
+  // Held again after a restart. (A combination held down switches once on Windows, which
+  // honours MOD_NOREPEAT; Wine 8 sends every repeat, so that is not looked at here.)
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_TRUE(IsActive()) << "the hotkey remembered";
+
+  // A second instance finds it held by the first: it says nothing, and the presses stay the
+  // first's.
+  Program second(TheOptions().program);
+  ASSERT_TRUE(second.error().empty()) << second.error();
+  HWND secondStatus = FindDescendant(second.main_window(), L"", L"Tizmo inactivo");
+  ASSERT_NE(secondStatus, nullptr);
+  EXPECT_TRUE(TopLevelWindows(second.pid(), L"Error").empty())
+      << "the second instance said something";
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_TRUE(IsInactive()) << "the first instance's";
+  EXPECT_EQ(TextOf(secondStatus), L"Tizmo inactivo") << "not the second's";
+  ASSERT_TRUE(::PostMessageW(second.main_window(), WM_CLOSE, 0, 0));
+  EXPECT_EQ(second.WaitForExit(kCloseLimit), std::optional<DWORD>(0));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+}  // namespace
+}  // namespace e2e
