@@ -35,6 +35,25 @@ AsContainer Read(const FormDesc& desc) {
           .color = desc.color};
 }
 
+// A check box (of the system's BUTTON class): its type is in the style, which for other classes
+// means something else.
+bool IsCheckBox(HWND hwnd) {
+  wchar_t cls[16];
+  if (!::GetClassNameW(hwnd, cls, static_cast<int>(std::size(cls))) ||
+      ::CompareStringOrdinal(cls, -1, WC_BUTTONW, -1, TRUE) != CSTR_EQUAL) {
+    return false;
+  }
+  switch (::GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Button* FindButton(const Container& container, bool (Button::*is)() const noexcept) {
   for (Control* c : container.Controls()) {
     if (auto* b = dynamic_cast<Button*>(c); b && (b->*is)()) return b;
@@ -269,15 +288,12 @@ bool Form::HandleKey(const MSG& msg) {
           !::IsWindowEnabled(focus)) {
         return false;
       }
-      // A check box is toggled by Space alone, as in any dialog; Enter is not its key.
-      if (const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
-          type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
-        return false;
-      }
       // A held key repeats its WM_KEYDOWN (bit 30: the key was already down). One press is one
       // action, as a held Space is for the button class.
       const bool firstPress = (msg.lParam & kKeyWasDown) == 0;
-      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+      // Any other control (a picker; a check box, which Space alone toggles, as in any dialog)
+      // leaves Enter to the form's default button, if it has one.
+      if (!(::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) || IsCheckBox(focus)) {
         Button* byDefault = DefaultButton();
         if (!byDefault || !byDefault->Showing() || !byDefault->Enabled()) return false;
         if (firstPress) byDefault->Click();
