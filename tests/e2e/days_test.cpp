@@ -64,18 +64,6 @@ class Days : public ProgramTest {
     return shown;
   }
 
-  void Key(WORD vk) {
-    ASSERT_TRUE(PressKeys({vk}));
-    std::this_thread::sleep_for(kReaction);
-    Settle();
-  }
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-  }
-
   // The daily window from this minute for three minutes, put in force.
   void EnableFromNow(int minute) {
     ASSERT_TRUE(SetPickerMinuteOfDay(program_->process(), pickers_[0], minute));

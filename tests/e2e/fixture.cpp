@@ -170,6 +170,19 @@ std::wstring ProgramTest::SaveShot(HWND window, const std::string& name) {
   return path;
 }
 
+void ProgramTest::Key(WORD vk) const {
+  ASSERT_TRUE(PressKeys({vk}));
+  std::this_thread::sleep_for(kReaction);
+  Settle();
+}
+
+HWND ProgramTest::Focus() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
+  return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
 void ProgramTest::Click(HWND control) const {
   const RECT rc = WindowRect(control);
   ASSERT_TRUE(ClickAt(CentreOf(rc))) << "the system refused the mouse input";

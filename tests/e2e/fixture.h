@@ -49,6 +49,13 @@ class ProgramTest : public testing::Test {
   // with a test failure when it could not be saved).
   std::wstring SaveShot(HWND window, const std::string& name);
 
+  // One key pressed and released; the program has handled it when this returns (the time a
+  // user-visible reaction may take, as for every other key and click here). Use with
+  // ASSERT_NO_FATAL_FAILURE.
+  void Key(WORD vk) const;
+  // The control of the program's UI thread that has the keyboard focus, or null.
+  HWND Focus() const;
+
   // Clicks the centre of a control (use with ASSERT_NO_FATAL_FAILURE).
   void Click(HWND control) const;
   // Clicks "Activar" and waits up to 1 s for the injected F15 pair; returns the events seen.

@@ -54,22 +54,11 @@ class Hotkey : public ProgramTest {
     EXPECT_EQ(Focus(), control_) << "the focus starts in the hotkey control";
   }
 
-  void Key(WORD vk) {
-    ASSERT_TRUE(PressKeys({vk}));
-    std::this_thread::sleep_for(kReaction);
-    Settle();
-  }
   // Ctrl+Alt and the key, pressed as a user presses them.
   void Combination(WORD vk) {
     ASSERT_TRUE(PressKeys({VK_CONTROL, VK_MENU, vk}));
     std::this_thread::sleep_for(kReaction);
     Settle();
-  }
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
   }
   WORD Shown() const { return static_cast<WORD>(::SendMessageW(control_, HKM_GETHOTKEY, 0, 0)); }
   std::optional<DWORD> Stored() const {

@@ -43,20 +43,6 @@ std::wstring AccessibleName(HWND hwnd) {
 // Named as its group: the test entries pick tests by the fixture's name.
 class Keyboard : public ProgramTest {
  protected:
-  // One key pressed and released; the program has handled it when this returns (the time a
-  // user-visible reaction may take, as for every other key and click here).
-  void Key(WORD vk) {
-    ASSERT_TRUE(PressKeys({vk}));
-    std::this_thread::sleep_for(kReaction);
-    Settle();
-  }
-
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
-    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-  }
   std::wstring FocusText() const { return TextOf(Focus()); }
   HWND Help() const {
     const std::vector<HWND> helps = TopLevelWindows(program_->pid(), kHelpCaption);
