@@ -2,10 +2,12 @@
 // (app/program.h), the message loop. `TizmoVorneo.exe /bandeja` starts it in the notification
 // area (see shell/autostart.h); an order on the command line goes to the instances that run, or
 // starts one that carries it out (command/command_line.h). Exit code 2: a command line that is
-// not understood, with nothing done.
+// not understood, with nothing done; 3: instances run, and none of them took the order.
 #include <windows.h>
 
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr int kBadCommandLine = 2;
+constexpr int kOrderNotTaken = 3;
+// How long a start with an order waits for another start that is becoming the instance: that one
+// takes a few hundred milliseconds to make its windows.
+constexpr std::chrono::seconds kStartPatience{10};
 
 }  // namespace
 
@@ -46,11 +52,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                      std::to_wstring(orden.valor) + L".");
     return kBadCommandLine;
   }
+  // Starts without an order make windows of their own. One with an order looks for the instances
+  // under the lock, and one that finds none holds it until it is an instance itself, so that starts
+  // at the same moment make exactly one.
+  std::optional<tizmo::StartLock> arranque;
   if (orden.accion != command::Accion::Ninguna) {
+    arranque.emplace(kStartPatience);
     // Each instance is a window of its own: every one of them takes the order.
     const std::vector<HWND> instancias = tizmo::RunningInstances();
-    for (HWND instancia : instancias) tizmo::SendOrder(instancia, orden);
-    if (!instancias.empty()) return 0;
+    if (!instancias.empty()) {
+      arranque->Release();
+      bool tomada = false;
+      for (HWND instancia : instancias) tomada = tizmo::SendOrder(instancia, orden) || tomada;
+      return tomada ? 0 : kOrderNotTaken;
+    }
     // With none, switching off or ending has nothing to act on; switching on starts one.
     if (orden.accion == command::Accion::Desactivar || orden.accion == command::Accion::Salir) {
       return 0;
@@ -70,7 +85,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                             .notify = shell::SystemNotifier()});
     FDaruzar = &program.Ventana();
     app.SetMainForm(program.Ventana());
-    program.Ejecutar(orden);
+    program.Ejecutor().Ejecutar(orden);
+    // An instance now: the next start with an order finds it.
+    if (arranque) arranque->Release();
     // Started at sign-in: only the notification-area icon, unless there is none to show (then
     // the window, so that the program is never running out of sight).
     if (orden.bandeja && program.Bandeja().Add()) {

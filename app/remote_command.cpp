@@ -1,42 +1,62 @@
 #include "app/remote_command.h"
 
 #include <string_view>
+#include <utility>
 
-#include "base/handle.h"
 #include "base/names.h"
 
 namespace tizmo {
 
+OrderInbox::OrderInbox(ui::AppContext& app, command::Ordenar ordenar)
+    : ordenar_(std::move(ordenar)),
+      window_(
+          app, names::kTitle,
+          [this](UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+            if (msg != WM_COPYDATA) return std::nullopt;
+            // The system copies the data in for this message only, and never hands a null
+            // pointer.
+            const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+            const std::optional<command::Orden> orden =
+                command::Decodificar(data.dwData, data.lpData, data.cbData);
+            if (!orden) return FALSE;
+            ordenar_(*orden);
+            return TRUE;
+          },
+          names::kOrdersClass) {}
+
+StartLock::StartLock(std::chrono::milliseconds patience)
+    : mutex_(::CreateMutexW(nullptr, FALSE, names::kStartMutex)) {
+  if (!mutex_) return;
+  const DWORD waited = ::WaitForSingleObject(mutex_.get(), static_cast<DWORD>(patience.count()));
+  // Abandoned: a start that held it died on the way; the lock is this one's now.
+  held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+StartLock::~StartLock() {
+  Release();
+}
+
+void StartLock::Release() {
+  if (held_) ::ReleaseMutex(mutex_.get());
+  held_ = false;
+}
+
 std::vector<HWND> RunningInstances() {
   std::vector<HWND> windows;
-  ::EnumWindows(
-      [](HWND hwnd, LPARAM found) {
-        // Every window of the program is of that class: the main one is unowned and has the
-        // program's title.
-        wchar_t cls[64], title[64];
-        if (::GetClassNameW(hwnd, cls, static_cast<int>(std::size(cls))) &&
-            std::wstring_view(cls) == names::kFormClass && !::GetWindow(hwnd, GW_OWNER) &&
-            ::GetWindowTextW(hwnd, title, static_cast<int>(std::size(title))) &&
-            std::wstring_view(title) == names::kTitle) {
-          reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&windows));
+  HWND found = nullptr;
+  while ((found = ::FindWindowExW(HWND_MESSAGE, found, names::kOrdersClass, nullptr))) {
+    windows.push_back(found);
+  }
   return windows;
 }
 
-bool SendOrder(HWND window, const command::Orden& orden) {
+bool SendOrder(HWND inbox, const command::Orden& orden) {
   command::Mensaje mensaje = command::Codificar(orden);
   COPYDATASTRUCT data{.dwData = command::kMarca, .cbData = sizeof mensaje, .lpData = &mensaje};
   DWORD_PTR taken = FALSE;
-  return ::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+  return ::SendMessageTimeoutW(inbox, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                SMTO_ABORTIFHUNG, 5000, &taken) &&
          taken == TRUE;
-}
-
-std::optional<command::Orden> ReceivedOrder(const COPYDATASTRUCT& data) {
-  return command::Decodificar(data.dwData, data.lpData, data.cbData);
 }
 
 bool ProcessRuns(DWORD pid) {

@@ -1,28 +1,65 @@
-// Orders from the command line: to the program's instances that run on this desktop, by
-// WM_COPYDATA to their main windows (found by their window class); and the box that says how the
-// switches are written.
+// Orders from the command line of another process: each running instance takes them at a
+// message-only window of its own class (names::kOrdersClass), by WM_COPYDATA; a new process finds
+// the instances by that class, under a lock that lets only one start at a time become an instance.
+// And the box that says how the switches are written.
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/handle.h"
 #include "command/command_line.h"
+#include "ui/message_window.h"
+
+namespace ui {
+class AppContext;
+}
 
 namespace tizmo {
 
-// The main windows of the program's instances on this desktop, shown or hidden in the
-// notification area.
+// An instance's window for orders from other processes. What it takes is exactly what
+// command::Decodificar accepts; any other data is answered as not taken.
+class OrderInbox {
+ public:
+  // Throws base::Error when the window cannot be made.
+  OrderInbox(ui::AppContext& app, command::Ordenar ordenar);
+
+  HWND Handle() const noexcept { return window_.Handle(); }
+
+ private:
+  command::Ordenar ordenar_;
+  ui::MessageWindow window_;
+};
+
+// Held while a start with an order looks for the running instances and, finding none, becomes one
+// (until its OrderInbox is there): of starts at the same moment, one becomes the instance and the
+// others find it. Waits at most `patience` for a start that holds it; one that holds it longer, or
+// a lock that cannot be made, leaves this start to go on as if it held it.
+class StartLock {
+ public:
+  explicit StartLock(std::chrono::milliseconds patience);
+  ~StartLock();
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+
+  // Lets the next start go on.
+  void Release();
+
+ private:
+  base::UniqueHandle mutex_;
+  bool held_ = false;
+};
+
+// The order windows of the program's instances on this desktop.
 std::vector<HWND> RunningInstances();
 
-// Sends `orden` to an instance's main window; whether it took it. An instance that does not
-// answer within a few seconds is left alone.
-bool SendOrder(HWND window, const command::Orden& orden);
-
-// The order a WM_COPYDATA carries, or nothing for any other data.
-std::optional<command::Orden> ReceivedOrder(const COPYDATASTRUCT& data);
+// Sends `orden` to an instance's order window; whether it took it. An instance that is closing,
+// hung past a few seconds, or out of reach (of a higher integrity level) takes nothing.
+bool SendOrder(HWND inbox, const command::Orden& orden);
 
 // Whether a process with this id runs now.
 bool ProcessRuns(DWORD pid);

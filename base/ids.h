@@ -13,7 +13,7 @@ inline constexpr UINT kEyeLightsMessage = WM_APP + 1;     // worker → its mail
 inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;   // worker → its mailbox
 inline constexpr UINT kTrayMessage = WM_APP + 3;          // the shell → the icon's window
 inline constexpr UINT kKeyPressMessage = WM_APP + 4;      // worker → its mailbox
-inline constexpr UINT kProcessEndedMessage = WM_APP + 5;  // a process watch → its window
+inline constexpr UINT kProcessEndedMessage = WM_APP + 5;  // a process watch → the executor
 
 // Timers (SetTimer with a window). The widget layer numbers the timers of each of its windows
 // from kFirstWidgetTimer up; the program's own timers, on windows of their own, from
@@ -21,6 +21,8 @@ inline constexpr UINT kProcessEndedMessage = WM_APP + 5;  // a process watch →
 inline constexpr UINT_PTR kFirstWidgetTimer = 1;
 inline constexpr UINT_PTR kFirstProgramTimer = 0x700;
 inline constexpr UINT_PTR kTrayAddTimer = kFirstProgramTimer;  // adds the icon after the paint
+inline constexpr UINT_PTR kStateClockTimer =
+    kFirstProgramTimer + 1;  // the state's look, each second
 
 // Hotkeys (RegisterHotKey with a window): an application's own are 0x0000 to 0xBFFF.
 inline constexpr int kToggleHotkey = 1;  // the user's combination that switches the program

@@ -10,6 +10,12 @@ inline constexpr wchar_t kProgramFile[] = L"TizmoVorneo.exe";
 inline constexpr wchar_t kTitle[] = L"Tizmo Vorneo";
 // The window class of the program's top-level windows.
 inline constexpr wchar_t kFormClass[] = L"TizmoForm";
+// The class of each running instance's window for orders from other processes (message-only): a
+// second start finds the instances by it.
+inline constexpr wchar_t kOrdersClass[] = L"TizmoOrdenes";
+// Held while a start with an order looks for an instance and, finding none, becomes one: starts
+// at the same moment make one instance, and the others hand it their orders.
+inline constexpr wchar_t kStartMutex[] = L"Local\\TizmoVorneo.Arranque";
 
 // The program's own key under HKEY_CURRENT_USER: the remembered schedule's values, and below it
 // the installer's own key.

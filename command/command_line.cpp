@@ -37,8 +37,15 @@ bool EnRango(Accion accion, std::uint32_t valor) {
     case Accion::Desactivar:
     case Accion::Salir:
       return valor == 0;
+    // Nothing else travels: no order at all, the usage, and the program's own ways in.
     case Accion::Ninguna:
     case Accion::Ayuda:
+    case Accion::Alternar:
+    case Accion::PermitirSuspender:
+    case Accion::Habilitar:
+    case Accion::Deshabilitar:
+    case Accion::Mirar:
+    case Accion::FinDelProceso:
       break;
   }
   return false;

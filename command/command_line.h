@@ -13,25 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "command/orden.h"
+
 namespace command {
-
-enum class Accion : std::uint32_t {
-  Ninguna = 0,     // no order: start a new window as always
-  Activar,         // active with no end
-  ActivarMinutos,  // valor: minutes, 1..1440
-  Hasta,           // valor: minute of the day, 0..1439
-  Mientras,        // valor: a process id
-  Desactivar,
-  Salir,
-  Ayuda,  // "/?": the usage, nothing else
-};
-
-struct Orden {
-  Accion accion = Accion::Ninguna;
-  std::uint32_t valor = 0;
-  bool bandeja = false;  // "/bandeja": a new program starts in the notification area
-  friend bool operator==(const Orden&, const Orden&) = default;
-};
 
 inline constexpr std::uint32_t kMaxMinutos = 24 * 60;
 

@@ -1,4 +1,4 @@
-// The state's warnings as the user reads them: under "Tizmo activo" in the main window, and as the
+// The state's words as the user reads them: under "Tizmo activo" in the main window, and as the
 // second line of the icon's tip. Short and plain; one text for both views.
 #pragma once
 
@@ -25,17 +25,25 @@ constexpr const wchar_t* TextoDelAviso(Aviso aviso) {
   return nullptr;
 }
 
+// The end of an activation until a time as the user's clock reads it now: "07:35", and whether
+// that is tomorrow rather than today.
+struct FinLeido {
+  std::wstring hora;
+  bool manana = false;
+};
+
 // The state as the caption and the tip say it: "Tizmo inactivo", "Tizmo activo", or with the end
-// of an activation for a while, "Tizmo activo hasta las 17:30" or "Tizmo activo mientras se
-// ejecute build.exe".
-inline std::wstring TextoDelEstado(const KeepAwake& estado) {
+// of an activation for a while, "Tizmo activo hasta las 17:30", "Tizmo activo hasta mañana a las
+// 07:35" or "Tizmo activo mientras se ejecute build.exe". `fin` is read only for an end in time.
+inline std::wstring TextoDelEstado(const KeepAwake& estado, const FinLeido& fin) {
   if (!estado.Activo()) return L"Tizmo inactivo";
   const Limite& limite = estado.LimiteActual();
   switch (limite.tipo) {
     case Limite::Tipo::Hora:
-      return L"Tizmo activo hasta las " + limite.nombre;
-    case Limite::Tipo::Programa:
-      return L"Tizmo activo mientras se ejecute " + limite.nombre;
+      return (fin.manana ? L"Tizmo activo hasta mañana a las " : L"Tizmo activo hasta las ") +
+             fin.hora;
+    case Limite::Tipo::Proceso:
+      return L"Tizmo activo mientras se ejecute " + limite.proceso;
     case Limite::Tipo::Ninguno:
       break;
   }
@@ -44,7 +52,7 @@ inline std::wstring TextoDelEstado(const KeepAwake& estado) {
 
 // Why an activation for a while ended, under "Tizmo inactivo" in the icon's notification.
 inline std::wstring MotivoDelFin(const Limite& limite) {
-  if (limite.tipo == Limite::Tipo::Programa) return limite.nombre + L" terminó.";
+  if (limite.tipo == Limite::Tipo::Proceso) return limite.proceso + L" terminó.";
   return L"Terminó el tiempo.";
 }
 

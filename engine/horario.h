@@ -3,6 +3,7 @@
 // is noon).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -27,6 +28,8 @@ struct Horario {
 struct Momento {
   int dia = 0;
   double hora = 0.0;
+  // The same moment on the wall clock, read at once with the day and the hour.
+  std::chrono::system_clock::time_point reloj{};
 };
 
 // The time of day at the start of its minute: what a picker showing "hh:nn" means.

@@ -110,7 +110,7 @@ void KeepAwake::ActivarAMano() {
   limite_ = {};
   horario_.habilitado = false;
   Avisar();
-  AvisarPrograma();
+  AvisarHorario();
 }
 
 void KeepAwake::DesactivarAMano() {
@@ -118,15 +118,15 @@ void KeepAwake::DesactivarAMano() {
   Apagar();
   horario_.habilitado = false;
   Avisar();
-  AvisarPrograma();
+  AvisarHorario();
 }
 
-void KeepAwake::ActivarHasta(std::chrono::system_clock::time_point fin, std::wstring nombre) {
-  ActivarConLimite({.tipo = Limite::Tipo::Hora, .fin = fin, .nombre = std::move(nombre)});
+void KeepAwake::ActivarHasta(std::chrono::system_clock::time_point fin) {
+  ActivarConLimite({.tipo = Limite::Tipo::Hora, .fin = fin, .proceso = {}});
 }
 
-void KeepAwake::ActivarMientras(std::wstring programa) {
-  ActivarConLimite({.tipo = Limite::Tipo::Programa, .nombre = std::move(programa)});
+void KeepAwake::ActivarMientras(std::wstring proceso) {
+  ActivarConLimite({.tipo = Limite::Tipo::Proceso, .proceso = std::move(proceso)});
 }
 
 void KeepAwake::ActivarConLimite(Limite limite) {
@@ -136,15 +136,25 @@ void KeepAwake::ActivarConLimite(Limite limite) {
   limite_ = std::move(limite);
   horario_.habilitado = false;
   Avisar();
-  AvisarPrograma();
+  AvisarHorario();
+}
+
+void KeepAwake::Mirar(Momento ahora) {
+  // A look that comes while the program closes must not make a worker again.
+  if (cerrando_) return;
+  ComprobarFin(ahora.reloj);
+  const bool nuevoDia = diaVisto_ != -1 && ahora.dia != diaVisto_;
+  diaVisto_ = ahora.dia;
+  if (nuevoDia && limite_.tipo == Limite::Tipo::Hora) Avisar();
+  ComprobarHorario(ahora);
 }
 
 void KeepAwake::ComprobarFin(std::chrono::system_clock::time_point ahora) {
   if (limite_.tipo == Limite::Tipo::Hora && ahora >= limite_.fin) Terminar();
 }
 
-void KeepAwake::TerminoPrograma() {
-  if (limite_.tipo == Limite::Tipo::Programa) Terminar();
+void KeepAwake::TerminoProceso() {
+  if (limite_.tipo == Limite::Tipo::Proceso) Terminar();
 }
 
 void KeepAwake::Terminar() {
@@ -179,7 +189,7 @@ void KeepAwake::Habilitar(double desde, double hasta, Dias dias) {
   horario_.habilitado = true;
   limite_ = {};  // the schedule takes over
   Avisar();
-  AvisarPrograma();
+  AvisarHorario();
 }
 
 void KeepAwake::Deshabilitar(double desde, double hasta, Dias dias) {
@@ -188,7 +198,7 @@ void KeepAwake::Deshabilitar(double desde, double hasta, Dias dias) {
               .dias = static_cast<Dias>(dias & kTodosLosDias)};
   horario_ = {};
   Avisar();
-  AvisarPrograma();
+  AvisarHorario();
 }
 
 void KeepAwake::ComprobarHorario(Momento now) {
@@ -242,7 +252,7 @@ void KeepAwake::RevisarRetencion() {
   retencion_.Notify(retener);
 }
 
-void KeepAwake::AvisarPrograma() {
+void KeepAwake::AvisarHorario() {
   scheduleChanged_.Notify();
 }
 

@@ -29,15 +29,15 @@ enum class Aviso {
   SesionDesconectada,
 };
 
-// An activation for a while: until a wall-clock time, or while a program runs. Either ends it as
+// An activation for a while: until a wall-clock time, or while a process runs. Either ends it as
 // "Desactivar" does; any manual choice, the schedule put in force and every other road to
 // inactive end it too, without a word.
 struct Limite {
-  enum class Tipo { Ninguno, Hora, Programa };
+  enum class Tipo { Ninguno, Hora, Proceso };
   Tipo tipo = Tipo::Ninguno;
   std::chrono::system_clock::time_point fin{};  // Tipo::Hora
-  // What the views say: the end's local time ("17:30") or the program's image name ("build.exe").
-  std::wstring nombre;
+  std::wstring
+      proceso;  // Tipo::Proceso: its image's file name ("build.exe"), or how else to name it
   friend bool operator==(const Limite&, const Limite&) = default;
 };
 
@@ -66,7 +66,7 @@ class KeepAwake {
   // dropped. The execution state follows it.
   [[nodiscard]] Subscription ObserveRetencion(std::function<void(bool retener)> changed);
 
-  // `ended` runs when an activation for a while reaches its end (the time, or the program's end),
+  // `ended` runs when an activation for a while reaches its end (the time, or the process's end),
   // with the limit that ended, after the views have been told; never for the other roads out.
   [[nodiscard]] Subscription ObserveFin(std::function<void(const Limite&)> ended);
 
@@ -81,7 +81,7 @@ class KeepAwake {
   Aviso AvisoActual() const noexcept;
   bool PermiteSuspenderBloqueada() const noexcept { return permitirSuspenderBloqueada_; }
   // The bounds the check uses, and whether the schedule is in force.
-  const Horario& Programa() const noexcept { return horario_; }
+  const Horario& HorarioVigente() const noexcept { return horario_; }
   // The schedule as the user chose it: the times and days last chosen (which Deshabilitar keeps
   // while it sets the bounds to 0), and whether it is in force. What is remembered, and what the
   // panel shows.
@@ -107,15 +107,18 @@ class KeepAwake {
   void DesactivarAMano();
   // The user's choice of an activation for a while, which also takes the schedule out of force:
   // until `fin` on the wall clock (which sleep and clock changes do not stretch), or until
-  // TerminoPrograma. `nombre` is what the views say of the end. If no worker can be made the
-  // state stays as it was.
-  void ActivarHasta(std::chrono::system_clock::time_point fin, std::wstring nombre);
-  void ActivarMientras(std::wstring programa);
-  // The once-a-second look at the wall clock: an end that has come (or passed while the computer
-  // slept) ends the activation.
+  // TerminoProceso; `proceso` names the process for the views. If no worker can be made the state
+  // stays as it was.
+  void ActivarHasta(std::chrono::system_clock::time_point fin);
+  void ActivarMientras(std::wstring proceso);
+  // The once-a-second look at the clock: an end that has come ends the activation (ComprobarFin),
+  // the schedule acts (ComprobarHorario), and a new day is told to the views, whose "mañana" of
+  // an end may have become today.
+  void Mirar(Momento ahora);
+  // An end that has come (or passed while the computer slept) ends the activation.
   void ComprobarFin(std::chrono::system_clock::time_point ahora);
-  // The program that an activation ran for has ended.
-  void TerminoPrograma();
+  // The process that an activation ran for has ended.
+  void TerminoProceso();
   // The schedule an earlier run left, in place of the start-up one, before anything acts on it.
   // Times and bounds in whole minutes; nobody is told.
   void Restaurar(const Horario& horario);
@@ -148,7 +151,7 @@ class KeepAwake {
   void Encender();
   void Apagar();
   void Avisar();
-  void AvisarPrograma();
+  void AvisarHorario();
   void RevisarRetencion();
   // An activation for a while: from inactive or from active, `limite` then its end.
   void ActivarConLimite(Limite limite);
@@ -165,6 +168,7 @@ class KeepAwake {
   Horario horario_;
   Horario elegido_;  // only its times and days: whether in force is horario_'s
   Limite limite_;
+  int diaVisto_ = -1;  // the day of the week at the last look
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;

@@ -1,6 +1,7 @@
 #include "forms/Unit1.h"
 
 #include <chrono>
+#include <utility>
 
 #include "engine/avisos.h"
 #include "forms/UAyuda.h"
@@ -11,21 +12,13 @@
 
 TFDaruzar* FDaruzar = nullptr;
 
-TFDaruzar::TFDaruzar(ui::Component* AOwner, engine::KeepAwake& estado)
-    : ui::Form(AOwner, Formulario(*this)), FEstado(estado) {
+TFDaruzar::TFDaruzar(ui::Component* AOwner, engine::KeepAwake& estado, command::Ordenar ordenar)
+    : ui::Form(AOwner, Formulario(*this)), FEstado(estado), FOrdenar(std::move(ordenar)) {
   FVista = FEstado.Observe([this] { MostrarEstado(); });
 }
 
 TFDaruzar::~TFDaruzar() {
   if (FDaruzar == this) FDaruzar = nullptr;
-}
-
-void TFDaruzar::Activar() {
-  FEstado.Activar();
-}
-
-void TFDaruzar::Desactivar() {
-  FEstado.Desactivar();
 }
 
 void TFDaruzar::MostrarEstado() {
@@ -36,7 +29,9 @@ void TFDaruzar::MostrarEstado() {
     Image2.Hide();
     Image3.Hide();
   }
-  Panel1.SetCaption(engine::TextoDelEstado(FEstado));
+  const auto fin = FEstado.LimiteActual().fin;
+  Panel1.SetCaption(engine::TextoDelEstado(
+      FEstado, {ui::LocalHourMinute(fin), ui::OnALaterDay(fin, ui::Now().wall)}));
   const wchar_t* aviso = engine::TextoDelAviso(FEstado.AvisoActual());
   if (aviso) Label1.SetCaption(aviso);
   Label1.SetVisible(aviso != nullptr);
@@ -54,11 +49,11 @@ void TFDaruzar::PasarEstado(ui::Button& antes, ui::Button& ahora) {
 
 // A manual choice takes the schedule out of force; its bounds and the pickers stay.
 void TFDaruzar::Button1Click(ui::Component&) {
-  FEstado.ActivarAMano();
+  FOrdenar({.accion = command::Accion::Activar});
 }
 
 void TFDaruzar::Button2Click(ui::Component&) {
-  FEstado.DesactivarAMano();
+  FOrdenar({.accion = command::Accion::Desactivar});
 }
 
 void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
@@ -74,7 +69,10 @@ void TFDaruzar::FormClose(ui::Component&, ui::CloseAction& Action) {
 }
 
 void TFDaruzar::Image4Click(ui::Component&) {
-  // A fresh window for each showing, freed as soon as it is closed.
+  MostrarAyuda();
+}
+
+void TFDaruzar::MostrarAyuda() {
   auto ayuda = std::make_unique<TFAyuda>(this);
   ayuda->ShowModal();
 }
@@ -86,9 +84,8 @@ void TFDaruzar::ActivarHastaLas() {
   const std::optional<double> elegida = ventana->Pedir();
   ventana.reset();
   if (!elegida) return;
-  const int minutos = static_cast<int>(engine::MinutoEntero(*elegida) * 24 * 60 + 0.5);
-  const auto fin = ui::NextLocalTime(ui::WallClock::now(), minutos / 60, minutos % 60);
-  FEstado.ActivarHasta(fin, ui::LocalHourMinute(fin));
+  const auto minuto = static_cast<std::uint32_t>(engine::MinutoEntero(*elegida) * 24 * 60 + 0.5);
+  FOrdenar({.accion = command::Accion::Hasta, .valor = minuto % (24 * 60)});
 }
 
 void TFDaruzar::MostrarHorario() {
@@ -106,18 +103,11 @@ void TFDaruzar::Image1DblClick(ui::Component&) {
 
 TFOpciones& TFDaruzar::MarcoOpciones() {
   if (!FMarcoOpciones) {
-    FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado);
+    FMarcoOpciones = &ui::CreateOwned<TFOpciones>(*this, FEstado, FOrdenar);
     // The last child added: when shown, the panel lies over the window's own controls.
     FMarcoOpciones->SetParent(*this);
   }
   return *FMarcoOpciones;
-}
-
-// The end of an activation for a while and the schedule check, once a second.
-void TFDaruzar::Timer1Timer(ui::Component&) {
-  FEstado.ComprobarFin(ui::WallClock::now());
-  const ui::LocalTime ahora = ui::Now();
-  FEstado.ComprobarHorario({.dia = ahora.weekday, .hora = ahora.time});
 }
 
 void TFDaruzar::CambiarLuces(engine::EyeLights luces) {
@@ -133,10 +123,6 @@ LRESULT TFDaruzar::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_MINIMIZE && OcultarAlMinimizar && OcultarAlMinimizar()) return 0;
       break;
-    case WM_COPYDATA:
-      // The system copies the data in for this message only, and never hands a null pointer.
-      return RecibirOrden && RecibirOrden(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE
-                                                                                            : FALSE;
     case WM_ENDSESSION:
       if (wparam && (lparam & ENDSESSION_CLOSEAPP)) {
         // An installer's restart manager closes the program to replace its files, and waits for

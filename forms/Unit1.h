@@ -1,6 +1,6 @@
 // TFDaruzar, the main window: the mascot with its two eye lights, the status caption, the help
-// icon, "Activar" and "Desactivar", and the timer that drives the schedule check. It shows the
-// keep-awake state that it is given and hands the user's intents to it.
+// icon, "Activar" and "Desactivar". It shows the keep-awake state that it is given and hands the
+// user's orders on, as does the schedule panel it holds.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/names.h"
+#include "command/orden.h"
 #include "engine/keep_awake.h"
 #include "engine/observers.h"
 #include "engine/worker.h"
@@ -17,8 +18,8 @@ class TFOpciones;  // the schedule panel (forms/opciones)
 
 class TFDaruzar : public ui::Form {
  public:
-  // Shows `estado`, which outlives the window.
-  TFDaruzar(ui::Component* AOwner, engine::KeepAwake& estado);
+  // Shows `estado`, which outlives the window, and hands the user's orders to `ordenar`.
+  TFDaruzar(ui::Component* AOwner, engine::KeepAwake& estado, command::Ordenar ordenar);
   ~TFDaruzar() override;
 
   static constexpr ui::FontSpec kSegoeAnsiNatural{.name = L"Segoe UI",
@@ -139,21 +140,11 @@ class TFDaruzar : public ui::Form {
                           .hint = L"Ayuda",
                           .showHint = true,
                           .onClick = ui::Bind<&TFDaruzar::Image4Click>(this)}};
-  ui::Timer Timer1{
-      *this,
-      {.enabled = true, .interval = 1000, .onTimer = ui::Bind<&TFDaruzar::Timer1Timer>(this)}};
-
   void Button1Click(ui::Component& Sender);
   void Button2Click(ui::Component& Sender);
   void FormClose(ui::Component& Sender, ui::CloseAction& Action);
   void Image4Click(ui::Component& Sender);
   void Image1DblClick(ui::Component& Sender);
-  void Timer1Timer(ui::Component& Sender);
-
-  // Active: the worker runs its cycle, "Activar" disabled, "Desactivar" enabled.
-  void Activar();
-  // Inactive: the worker frozen, lights dark, "Activar" enabled, "Desactivar" disabled.
-  void Desactivar();
 
   // The state this window shows; other views of it (and tests) reach it here.
   engine::KeepAwake& Estado() noexcept { return FEstado; }
@@ -161,9 +152,11 @@ class TFDaruzar : public ui::Form {
   // The schedule panel, made and laid over this window the first time it is asked for: most runs
   // never show it. This window owns it and frees it with itself.
   TFOpciones& MarcoOpciones();
-  // "Hasta las…" in the icon's menu: asks for a time of day and, given one, keeps the program
+  // "Hasta las…" in the icon's menu: asks for a time of day and, given one, orders the program
   // active until that time next comes.
   void ActivarHastaLas();
+  // The help window, modal: a fresh one for each showing, freed as soon as it is closed.
+  void MostrarAyuda();
   // "Horario…" in the icon's menu: the window's schedule, the focus on its first picker.
   void MostrarHorario();
 
@@ -171,11 +164,8 @@ class TFDaruzar : public ui::Form {
   void CambiarLuces(engine::EyeLights luces);
 
   // Asked when the user minimises the window: true when it went into the notification area
-  // instead (hidden there); false, or none set, and it minimises as it always did.
+  // instead (hidden there); false, or none set, and it minimises onto the taskbar.
   std::function<bool()> OcultarAlMinimizar;
-  // Offered what another process sends the window (WM_COPYDATA); returns whether it was an order
-  // it carried out. None set: nothing is taken.
-  std::function<bool(const COPYDATASTRUCT&)> RecibirOrden;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -188,6 +178,7 @@ class TFDaruzar : public ui::Form {
 
   TFOpciones* FMarcoOpciones = nullptr;
   engine::KeepAwake& FEstado;
+  command::Ordenar FOrdenar;
   engine::Subscription FVista;
 };
 

@@ -1,20 +1,30 @@
 #include "forms/opciones.h"
 
-TFOpciones::TFOpciones(ui::Component* AOwner, engine::KeepAwake& estado)
-    : ui::Frame(AOwner, kMarco), FEstado(estado) {
-  TimePicker1.SetTime(FEstado.Elegido().desde);
-  TimePicker2.SetTime(FEstado.Elegido().hasta);
-  MostrarDias(FEstado.Elegido().dias);
+#include <utility>
+
+TFOpciones::TFOpciones(ui::Component* AOwner, const engine::KeepAwake& estado,
+                       command::Ordenar ordenar)
+    : ui::Frame(AOwner, kMarco), FOrdenar(std::move(ordenar)) {
+  TimePicker1.SetTime(estado.Elegido().desde);
+  TimePicker2.SetTime(estado.Elegido().hasta);
+  MostrarDias(estado.Elegido().dias);
+}
+
+command::Orden TFOpciones::Eleccion(command::Accion accion) {
+  return {.accion = accion,
+          .desde = TimePicker1.Time(),
+          .hasta = TimePicker2.Time(),
+          .dias = DiasMarcados()};
 }
 
 void TFOpciones::BHabilitarClick(ui::Component&) {
-  FEstado.Habilitar(TimePicker1.Time(), TimePicker2.Time(), DiasMarcados());
+  FOrdenar(Eleccion(command::Accion::Habilitar));
   Hide();
 }
 
 // The pickers and the days keep showing what they held, and that is what was chosen.
 void TFOpciones::BDeshabilitarClick(ui::Component&) {
-  FEstado.Deshabilitar(TimePicker1.Time(), TimePicker2.Time(), DiasMarcados());
+  FOrdenar(Eleccion(command::Accion::Deshabilitar));
   Hide();
 }
 

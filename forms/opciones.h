@@ -1,17 +1,18 @@
 // TFOpciones, the schedule panel: a frame that lies hidden over the main window's client area and,
 // when shown, lets the user set a daily window ("Desde", "Hasta"), the days of the week it runs on,
 // and put it in force ("Habilitar") or out of force ("Deshabilitar"). It shows and edits the
-// schedule that the keep-awake state owns.
+// schedule that the keep-awake state owns, and hands the user's choice on as an order.
 #pragma once
 
 #include <array>
 
+#include "command/orden.h"
 #include "engine/keep_awake.h"
 #include "ui/ui.h"
 
 class TFOpciones : public ui::Frame {
  public:
-  TFOpciones(ui::Component* AOwner, engine::KeepAwake& estado);
+  TFOpciones(ui::Component* AOwner, const engine::KeepAwake& estado, command::Ordenar ordenar);
 
   static constexpr ui::FontSpec kSegoe{.name = L"Segoe UI", .height = -13};
 
@@ -174,6 +175,8 @@ class TFOpciones : public ui::Frame {
  private:
   engine::Dias DiasMarcados();
   void MostrarDias(engine::Dias dias);
+  // Habilitar or Deshabilitar, with the times and days shown.
+  command::Orden Eleccion(command::Accion accion);
 
-  engine::KeepAwake& FEstado;
+  command::Ordenar FOrdenar;
 };

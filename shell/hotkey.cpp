@@ -44,6 +44,22 @@ bool Hotkey::Register(std::uint16_t combination) {
                           Modifiers(combination) & ~UINT{MOD_NOREPEAT}, key) != FALSE;
 }
 
+void Hotkey::Restore(std::uint16_t combination) {
+  chosen_ = combination;
+  static_cast<void>(Set(combination));
+}
+
+bool Hotkey::Choose(std::uint16_t combination) {
+  if (!Set(combination)) return false;
+  chosen_ = combination;
+  chosenChanged_.Notify();
+  return true;
+}
+
+engine::Subscription Hotkey::ObserveChoice(std::function<void()> changed) {
+  return chosenChanged_.Add(std::move(changed));
+}
+
 bool Hotkey::Set(std::uint16_t combination) {
   if (combination == held_) return true;
   // One id, one registration: the old one goes first, and comes back if the new one is refused.

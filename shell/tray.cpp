@@ -2,12 +2,13 @@
 
 #include <windowsx.h>
 
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "base/error.h"
 #include "engine/avisos.h"
+#include "ui/clock.h"
 #include "ui/dpi.h"
 #include "ui/local_time.h"
 #include "ui/message_box.h"
@@ -19,8 +20,12 @@ constexpr UINT kIconId = 1;
 
 // The second line says the state, or what may keep the key from holding the computer awake.
 std::wstring Tip(const engine::KeepAwake& state) {
-  const wchar_t* aviso = engine::TextoDelAviso(state.AvisoActual());
-  return L"Tizmo Vorneo\n" + (aviso ? std::wstring(aviso) : engine::TextoDelEstado(state));
+  if (const wchar_t* aviso = engine::TextoDelAviso(state.AvisoActual())) {
+    return L"Tizmo Vorneo\n" + std::wstring(aviso);
+  }
+  const auto end = state.LimiteActual().fin;
+  return L"Tizmo Vorneo\n" + engine::TextoDelEstado(state, {ui::LocalHourMinute(end),
+                                                            ui::OnALaterDay(end, ui::Now().wall)});
 }
 
 // "Activar durante": each item's minutes.
@@ -40,10 +45,11 @@ void Append(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text) {
 
 }  // namespace
 
-Tray::Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions, Notifier notify,
-           Autostart autostart)
+Tray::Tray(ui::Form& window, engine::KeepAwake& state, command::Ordenar ordenar,
+           TrayActions actions, Notifier notify, Autostart autostart)
     : window_(window),
       state_(state),
+      ordenar_(std::move(ordenar)),
       actions_(std::move(actions)),
       autostart_(std::move(autostart)),
       taskbarCreated_(
@@ -231,10 +237,10 @@ void Tray::Carry(UINT command) {
       Open();
       break;
     case kActivar:
-      state_.ActivarAMano();
+      ordenar_({.accion = command::Accion::Activar});
       break;
     case kDesactivar:
-      state_.DesactivarAMano();
+      ordenar_({.accion = command::Accion::Desactivar});
       break;
     // Under a modal window they only bring it forward: opening something beside it would leave
     // the user a window that does not respond, or a second help window.
@@ -260,8 +266,8 @@ void Tray::Carry(UINT command) {
     case kDurante240:
       for (const auto& w : kWhiles) {
         if (w.command != command) continue;
-        const auto end = ui::WallClock::now() + std::chrono::minutes(w.minutes);
-        state_.ActivarHasta(end, ui::LocalHourMinute(end));
+        ordenar_({.accion = command::Accion::ActivarMinutos,
+                  .valor = static_cast<std::uint32_t>(w.minutes)});
       }
       break;
     case kHastaLas:
@@ -269,11 +275,11 @@ void Tray::Carry(UINT command) {
       if (!ModalWindow() && actions_.untilTime) actions_.untilTime();
       break;
     case kPermitirSuspender:
-      state_.PermitirSuspenderBloqueada(!state_.PermiteSuspenderBloqueada());
+      ordenar_({.accion = command::Accion::PermitirSuspender,
+                .valor = state_.PermiteSuspenderBloqueada() ? 0u : 1u});
       break;
     case kSalir:
-      // As the close box: the window's own close runs, in its own message.
-      base::Check(::PostMessageW(window_.Handle(), WM_CLOSE, 0, 0), "PostMessageW(WM_CLOSE)");
+      ordenar_({.accion = command::Accion::Salir});
       break;
     default:
       break;

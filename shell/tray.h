@@ -13,6 +13,7 @@
 
 #include "base/handle.h"
 #include "base/ids.h"
+#include "command/orden.h"
 #include "engine/keep_awake.h"
 #include "shell/autostart.h"
 #include "shell/notify_icon.h"
@@ -56,7 +57,8 @@ class Tray {
  public:
   // Adds the icon for `window` as soon as the window has been painted, unless Add comes first;
   // where adding fails the window behaves as if there were no notification area.
-  Tray(ui::Form& window, engine::KeepAwake& state, TrayActions actions,
+  // The menu's orders on the state go to `ordenar`.
+  Tray(ui::Form& window, engine::KeepAwake& state, command::Ordenar ordenar, TrayActions actions,
        Notifier notify = SystemNotifier(), Autostart autostart = Autostart());
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
@@ -101,6 +103,7 @@ class Tray {
 
   ui::Form& window_;
   engine::KeepAwake& state_;
+  command::Ordenar ordenar_;
   TrayActions actions_;
   Autostart autostart_;
   UINT taskbarCreated_;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <tuple>
 
 namespace ui {
 namespace {
@@ -38,6 +39,22 @@ std::wstring LocalHourMinute(WallClock::time_point moment) {
   wchar_t text[8];
   std::swprintf(text, std::size(text), L"%02u:%02u", local.wHour, local.wMinute);
   return text;
+}
+
+LocalTime LocalTimeOf(WallClock::time_point moment) {
+  const SYSTEMTIME local = LocalOf(moment);
+  const long long ms =
+      ((local.wHour * 60LL + local.wMinute) * 60 + local.wSecond) * 1000 + local.wMilliseconds;
+  // SYSTEMTIME counts from Sunday (0).
+  return {.weekday = (local.wDayOfWeek + 6) % 7,
+          .time = static_cast<double>(ms) / (24.0 * 60 * 60 * 1000),
+          .wall = moment};
+}
+
+bool OnALaterDay(WallClock::time_point moment, WallClock::time_point now) {
+  const SYSTEMTIME a = LocalOf(moment);
+  const SYSTEMTIME b = LocalOf(now);
+  return std::tie(a.wYear, a.wMonth, a.wDay) > std::tie(b.wYear, b.wMonth, b.wDay);
 }
 
 WallClock::time_point NextLocalTime(WallClock::time_point now, int hour, int minute) {

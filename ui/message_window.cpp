@@ -6,14 +6,15 @@
 
 namespace ui {
 
-MessageWindow::MessageWindow(AppContext& app, const wchar_t* name, Handler handler)
+MessageWindow::MessageWindow(AppContext& app, const wchar_t* name, Handler handler,
+                             const wchar_t* className)
     : app_(app), handler_(std::move(handler)) {
-  Create(HWND_MESSAGE, 0, name);
+  Create(HWND_MESSAGE, 0, name, className);
 }
 
 MessageWindow::MessageWindow(AppContext& app, HWND owner, const wchar_t* name, Handler handler)
     : app_(app), handler_(std::move(handler)) {
-  Create(owner, WS_POPUP, name);
+  Create(owner, WS_POPUP, name, kMessageWindowClass);
 }
 
 MessageWindow::~MessageWindow() {
@@ -22,22 +23,23 @@ MessageWindow::~MessageWindow() {
   if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
-void MessageWindow::Create(HWND parent, DWORD style, const wchar_t* name) {
+void MessageWindow::Create(HWND parent, DWORD style, const wchar_t* name,
+                           const wchar_t* className) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  if (!::GetClassInfoExW(instance, kMessageWindowClass, &wc)) {
+  if (!::GetClassInfoExW(instance, className, &wc)) {
     wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &MessageWindow::WindowProc;
     wc.hInstance = instance;
-    wc.lpszClassName = kMessageWindowClass;
+    wc.lpszClassName = className;
     base::Check(::RegisterClassExW(&wc), "RegisterClassExW");
   }
   // A tool window never shows on the taskbar or in Alt+Tab, should anything ever show it.
   const DWORD exStyle = parent == HWND_MESSAGE ? 0 : WS_EX_TOOLWINDOW;
-  base::Check(::CreateWindowExW(exStyle, kMessageWindowClass, name, style, 0, 0, 0, 0, parent,
-                                nullptr, instance, this),
+  base::Check(::CreateWindowExW(exStyle, className, name, style, 0, 0, 0, 0, parent, nullptr,
+                                instance, this),
               "CreateWindowExW");
 }
 

@@ -24,8 +24,10 @@ class MessageWindow {
   using Handler = std::function<std::optional<LRESULT>(UINT msg, WPARAM wparam, LPARAM lparam)>;
 
   // A message-only window. `name` is its window text, by which tools and tests tell the program's
-  // mailboxes apart. Throws base::Error.
-  MessageWindow(AppContext& app, const wchar_t* name, Handler handler);
+  // mailboxes apart; a window that other programs look for has a class of its own, `className`.
+  // Throws base::Error.
+  MessageWindow(AppContext& app, const wchar_t* name, Handler handler,
+                const wchar_t* className = kMessageWindowClass);
   // A hidden top-level window owned by `owner`. Throws base::Error.
   MessageWindow(AppContext& app, HWND owner, const wchar_t* name, Handler handler);
   // Destroys the window, unless its owner took it along already.
@@ -37,7 +39,7 @@ class MessageWindow {
   HWND Handle() const noexcept { return hwnd_; }
 
  private:
-  void Create(HWND parent, DWORD style, const wchar_t* name);
+  void Create(HWND parent, DWORD style, const wchar_t* name, const wchar_t* className);
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
   AppContext& app_;

@@ -145,6 +145,29 @@ TEST(CommandMessage, AnOrderTravelsWholeAndNothingElseIsTakenForOne) {
       {"a minute of no day", kMarca, {3, 1440}, sizeof(Mensaje)},
       {"process 0", kMarca, {4, 0}, sizeof(Mensaje)},
       {"a value where none goes", kMarca, {1, 5}, sizeof(Mensaje)},
+      // The program's own ways in: another program must not toggle, schedule or end a process's
+      // watch through them.
+      {"the hotkey's toggle",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::Alternar), 0},
+       sizeof(Mensaje)},
+      {"the lock choice",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::PermitirSuspender), 1},
+       sizeof(Mensaje)},
+      {"the schedule put in force",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::Habilitar), 0},
+       sizeof(Mensaje)},
+      {"the schedule out of force",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::Deshabilitar), 0},
+       sizeof(Mensaje)},
+      {"the clock's look", kMarca, {static_cast<std::uint32_t>(Accion::Mirar), 0}, sizeof(Mensaje)},
+      {"a watch's end",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::FinDelProceso), 1},
+       sizeof(Mensaje)},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.what);

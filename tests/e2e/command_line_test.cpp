@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cwchar>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,12 +75,30 @@ std::wstring AllText(HWND window) {
   return text;
 }
 
-// "Tizmo activo hasta las HH:MM" for the local time `minutes` from the moment `at`.
+// "Tizmo activo hasta las HH:MM" for the local time `minutes` from the moment `at`, or "hasta
+// mañana a las HH:MM" when that falls on the next day.
 std::wstring UntilCaption(const SYSTEMTIME& at, int minutes) {
-  const int total = (at.wHour * 60 + at.wMinute + minutes) % (24 * 60);
+  const int total = at.wHour * 60 + at.wMinute + minutes;
+  const int minute = total % (24 * 60);
   wchar_t text[64];
-  std::swprintf(text, 64, L"Tizmo activo hasta las %02d:%02d", total / 60, total % 60);
+  std::swprintf(text, 64, L"Tizmo activo hasta %ls%02d:%02d",
+                total >= 24 * 60 ? L"mañana a las " : L"las ", minute / 60, minute % 60);
   return text;
+}
+
+// The class of an instance's window for orders from other processes: how a second start finds it.
+constexpr wchar_t kOrdersClass[] = L"TizmoOrdenes";
+
+// The order windows of the instances that run, or of the one process `pid`.
+std::vector<HWND> OrderWindows(DWORD pid = 0) {
+  std::vector<HWND> found;
+  for (HWND w = ::FindWindowExW(HWND_MESSAGE, nullptr, kOrdersClass, nullptr); w;
+       w = ::FindWindowExW(HWND_MESSAGE, w, kOrdersClass, nullptr)) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    if (pid == 0 || owner == pid) found.push_back(w);
+  }
+  return found;
 }
 
 class CommandLine : public ProgramTest {
@@ -122,16 +141,23 @@ TEST_F(CommandLine, EachOrderReachesTheRunningProgramAndItsSenderEndsAtOnceWithZ
     EXPECT_EQ(TextOf(status_), c.caption);
   }
 
-  // Another program's data, of another shape, changes nothing; the order's own shape does.
-  const auto send = [this](std::uintptr_t mark, const void* data, DWORD size) {
+  // Another program's data, of another shape, changes nothing; the order's own shape does, at the
+  // instance's window for orders and nowhere else.
+  const std::vector<HWND> inbox = OrderWindows(program_->pid());
+  ASSERT_EQ(inbox.size(), 1u) << "one window for orders";
+  const auto sendTo = [](HWND window, std::uintptr_t mark, const void* data, DWORD size) {
     COPYDATASTRUCT copy{.dwData = mark, .cbData = size, .lpData = const_cast<void*>(data)};
     DWORD_PTR taken = 0;
-    ::SendMessageTimeoutW(main_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
+    ::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
                           5000, &taken);
     return taken;
   };
+  const auto send = [&](std::uintptr_t mark, const void* data, DWORD size) {
+    return sendTo(inbox[0], mark, data, size);
+  };
   const std::uint32_t activar[3] = {1, 0, 0};  // the order "activar", and one number too many
   const std::uintptr_t mark = 0x545A4F31;
+  EXPECT_EQ(sendTo(main_, mark, activar, 8), 0u) << "the main window takes no orders";
   EXPECT_EQ(send(mark + 1, activar, 8), 0u);
   EXPECT_EQ(send(mark, activar, 12), 0u);
   EXPECT_EQ(send(mark, activar, 4), 0u);
@@ -243,6 +269,87 @@ TEST_F(CommandLine, ALineNotUnderstoodSaysHowItIsWrittenExitsWithTwoAndChangesNo
   Settle();
   EXPECT_TRUE(IsInactive()) << "a line not understood changed the state";
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+TEST_F(CommandLine, AnEndThatIsNotTodaySaysTomorrow) {
+  // The minute that has begun already comes next tomorrow.
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  wchar_t hhmm[8];
+  std::swprintf(hhmm, 8, L"%02u:%02u", now.wHour, now.wMinute);
+  ASSERT_EQ(RunWith(std::wstring(L"/hasta:") + hhmm), 0u);
+  Settle();
+  SYSTEMTIME after{};
+  ::GetLocalTime(&after);
+  // Past midnight meanwhile, the end is today's after all.
+  const bool sameDay = after.wDay == now.wDay;
+  EXPECT_EQ(TextOf(status_),
+            (sameDay ? L"Tizmo activo hasta mañana a las " : L"Tizmo activo hasta las ") +
+                std::wstring(hhmm));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+TEST_F(CommandLine, OrdersStartedTogetherWithNoneRunningMakeOneInstance) {
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+  std::vector<Started> starts;
+  for (int i = 0; i < 4; ++i) starts.push_back(Start(TheOptions().program, L"/activar"));
+  // Three hand their order on and end with 0; one is the instance, and runs on.
+  std::vector<Started*> running;
+  for (Started& started : starts) {
+    ASSERT_TRUE(started.process);
+    const std::optional<DWORD> code = ExitCode(started, kOrderLimit);
+    if (code) {
+      EXPECT_EQ(*code, 0u);
+    } else {
+      running.push_back(&started);
+    }
+  }
+  ASSERT_EQ(running.size(), 1u) << "instances made by four orders at once";
+  EXPECT_EQ(OrderWindows().size(), 1u);
+  EXPECT_EQ(TopLevelWindows(running[0]->pid, L"Tizmo Vorneo").size(), 1u);
+  ASSERT_EQ(RunWith(L"/salir"), 0u);
+  for (Started* started : running) EXPECT_EQ(ExitCode(*started, kCloseLimit), 0u);
+  program_.reset();
+}
+
+// A window for orders that takes none, as an instance that is closing or out of reach answers.
+LRESULT CALLBACK TakeNothing(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_COPYDATA) return FALSE;
+  return ::DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+TEST_F(CommandLine, AnOrderThatNoInstanceTakesExitsWithThreeAndStartsNothing) {
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &TakeNothing;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = kOrdersClass;
+  ASSERT_NE(::RegisterClassExW(&wc), 0);
+  // Made and answered by a thread of its own, while this one waits for the senders.
+  std::promise<DWORD> made;
+  std::thread answering([&made, instance = wc.hInstance] {
+    HWND refusing = ::CreateWindowExW(0, kOrdersClass, L"Tizmo Vorneo", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, instance, nullptr);
+    made.set_value(refusing ? ::GetCurrentThreadId() : 0);
+    MSG msg;
+    while (refusing && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+    if (refusing) ::DestroyWindow(refusing);
+  });
+  const DWORD thread = made.get_future().get();
+  if (!thread) answering.join();
+  ASSERT_NE(thread, 0u) << "no window for orders";
+  for (const wchar_t* order : {L"/activar", L"/desactivar", L"/activar:30", L"/salir"}) {
+    SCOPED_TRACE(Narrow(order));
+    Started started = Start(TheOptions().program, order);
+    EXPECT_EQ(ExitCode(started, kOrderLimit), 3u);
+    EXPECT_TRUE(TopLevelWindows(started.pid, L"Tizmo Vorneo", false).empty())
+        << "no box, no window";
+  }
+  ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
+  answering.join();
+  ::UnregisterClassW(kOrdersClass, wc.hInstance);
+  program_.reset();
 }
 
 // The icon's notification as Wine's notification area shows it: a balloon of the desktop's

@@ -76,7 +76,7 @@ class KeepAwakeTest : public ::testing::Test {
 TEST_F(KeepAwakeTest, StartsInactiveWithAFrozenWorkerAndTheStartUpMinuteAsBothBounds) {
   Make();
   EXPECT_FALSE(estado->Activo());
-  EXPECT_EQ(estado->Programa(), (Horario{.desde = At(10, 23), .hasta = At(10, 23)}));
+  EXPECT_EQ(estado->HorarioVigente(), (Horario{.desde = At(10, 23), .hasta = At(10, 23)}));
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(*runFlag);
   Run(Ms{70'000});
@@ -102,7 +102,7 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
 
   // The schedule: bounds in whole minutes; the check switches by it once a second.
   estado->Habilitar(At(9, 0, 30), At(18, 0, 59));
-  EXPECT_EQ(estado->Programa(),
+  EXPECT_EQ(estado->HorarioVigente(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
   estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_TRUE(estado->Activo());
@@ -113,19 +113,19 @@ TEST_F(KeepAwakeTest, TheWorkerAndTheViewsFollowEachIntent) {
   // A manual choice takes the schedule out of force and keeps its bounds.
   estado->ActivarAMano();
   EXPECT_TRUE(estado->Activo());
-  EXPECT_EQ(estado->Programa(),
+  EXPECT_EQ(estado->HorarioVigente(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = false}));
   estado->ComprobarHorario({kMiercoles, At(20, 0)});
   EXPECT_TRUE(estado->Activo()) << "the user's choice holds";
   estado->Habilitar(At(9, 0), At(18, 0));
   estado->DesactivarAMano();
-  EXPECT_FALSE(estado->Programa().habilitado);
+  EXPECT_FALSE(estado->HorarioVigente().habilitado);
   estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_FALSE(estado->Activo());
 
   // Out of force, the bounds go to 0 and the times chosen stay, in whole minutes.
   estado->Deshabilitar(At(7, 15, 20), At(8, 0));
-  EXPECT_EQ(estado->Programa(), Horario{});
+  EXPECT_EQ(estado->HorarioVigente(), Horario{});
   EXPECT_EQ(estado->Elegido(), (Horario{.desde = At(7, 15), .hasta = At(8, 0)}));
 }
 
@@ -136,9 +136,9 @@ TEST_F(KeepAwakeTest, TheDaysChosenGoWithTheTimes) {
 
   // Friday night only: on from Friday 22:00 to Saturday 06:00, and not on Saturday night.
   estado->Habilitar(At(22, 0), At(6, 0), viernes);
-  EXPECT_EQ(estado->Programa(),
+  EXPECT_EQ(estado->HorarioVigente(),
             (Horario{.desde = At(22, 0), .hasta = At(6, 0), .habilitado = true, .dias = viernes}));
-  EXPECT_EQ(estado->Elegido(), estado->Programa());
+  EXPECT_EQ(estado->Elegido(), estado->HorarioVigente());
   estado->ComprobarHorario({kSabado, At(3, 0)});
   EXPECT_TRUE(estado->Activo());
   estado->ComprobarHorario({kSabado, At(6, 0)});
@@ -148,7 +148,7 @@ TEST_F(KeepAwakeTest, TheDaysChosenGoWithTheTimes) {
 
   // Out of force, the days chosen stay with the times.
   estado->Deshabilitar(At(22, 0), At(6, 0), viernes | DiaBit(kSabado));
-  EXPECT_EQ(estado->Programa(), Horario{});
+  EXPECT_EQ(estado->HorarioVigente(), Horario{});
   EXPECT_EQ(estado->Elegido(), (Horario{.desde = At(22, 0),
                                         .hasta = At(6, 0),
                                         .dias = static_cast<Dias>(viernes | DiaBit(kSabado))}));
@@ -181,7 +181,7 @@ TEST_F(KeepAwakeTest, TheScheduleObserverHearsTheUsersFourChangesAndNothingElse)
 
   // A schedule left by an earlier run, in whole minutes; the check acts on it, unheard.
   estado->Restaurar({.desde = At(9, 0, 30), .hasta = At(18, 0, 59.9), .habilitado = true});
-  EXPECT_EQ(estado->Programa(),
+  EXPECT_EQ(estado->HorarioVigente(),
             (Horario{.desde = At(9, 0), .hasta = At(18, 0), .habilitado = true}));
   estado->ComprobarHorario({kMiercoles, At(12, 0)});
   EXPECT_TRUE(estado->Activo());
@@ -225,7 +225,7 @@ TEST_F(KeepAwakeTest, AWorkerThatCannotBeMadeIsReportedOnceAndTriedAgainByActiva
   EXPECT_EQ(reports, 2);
   EXPECT_EQ(made, 2);
   EXPECT_FALSE(estado->Activo());
-  EXPECT_TRUE(estado->Programa().habilitado) << "the clicks inside the report did nothing";
+  EXPECT_TRUE(estado->HorarioVigente().habilitado) << "the clicks inside the report did nothing";
   EXPECT_EQ(scheduleChanges, 1) << "Habilitar alone";
 
   failCreation = false;
@@ -405,7 +405,7 @@ class LimitedActivation : public KeepAwakeTest {
     EXPECT_FALSE(estado->Activo());
     EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
     EXPECT_FALSE(estado->LucesPermitidas()) << "the worker frozen";
-    EXPECT_FALSE(estado->Programa().habilitado);
+    EXPECT_FALSE(estado->HorarioVigente().habilitado);
   }
 
   Subscription ended;
@@ -435,11 +435,12 @@ TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid)
     SCOPED_TRACE(c.what);
     Make();
     estado->Restaurar({.desde = At(8, 0), .hasta = At(18, 0), .habilitado = true});
-    estado->ActivarHasta(kFin, L"17:30");
+    estado->ActivarHasta(kFin);
     ASSERT_TRUE(estado->Activo());
     EXPECT_EQ(estado->LimiteActual(),
-              (Limite{.tipo = Limite::Tipo::Hora, .fin = kFin, .nombre = L"17:30"}));
-    EXPECT_FALSE(estado->Programa().habilitado) << "a manual choice: the schedule out of force";
+              (Limite{.tipo = Limite::Tipo::Hora, .fin = kFin, .proceso = {}}));
+    EXPECT_FALSE(estado->HorarioVigente().habilitado)
+        << "a manual choice: the schedule out of force";
     EXPECT_EQ(scheduleChanges, 1);
     // Outside the schedule's window, which is no longer in force.
     estado->ComprobarHorario({kMiercoles, At(20, 0)});
@@ -451,7 +452,7 @@ TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid)
       ExpectInactiveWithNoLimit();
       ASSERT_EQ(endings.size(), 1u);
       EXPECT_EQ(endings[0].tipo, Limite::Tipo::Hora);
-      EXPECT_EQ(endings[0].nombre, L"17:30");
+      EXPECT_EQ(endings[0].fin, kFin);
     } else {
       EXPECT_TRUE(endings.empty());
     }
@@ -462,25 +463,62 @@ TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid)
   }
 }
 
-TEST_F(LimitedActivation, EndsWithItsProgramAndOnlyThen) {
+// The once-a-second look: the end in time, then the schedule, from one moment; a new day retells
+// the views while an end in time runs (its "mañana" may have become today), and only then.
+TEST_F(LimitedActivation, TheLookEndsTheEndRunsTheScheduleAndTellsANewDay) {
+  using std::chrono::hours;
+  Make();
+  estado->ActivarHasta(kFin);
+  int before = told;
+  estado->Mirar({.dia = kMiercoles, .hora = At(23, 59), .reloj = kFin - hours(8)});
+  EXPECT_EQ(told, before) << "the first look tells nothing";
+  estado->Mirar({.dia = kMiercoles, .hora = At(23, 59, 30), .reloj = kFin - hours(8)});
+  EXPECT_EQ(told, before) << "the same day tells nothing";
+  estado->Mirar({.dia = kMiercoles + 1, .hora = At(0, 0), .reloj = kFin - hours(7)});
+  EXPECT_EQ(told, before + 1) << "a new day while an end in time runs";
+  EXPECT_TRUE(estado->Activo());
+  estado->Mirar({.dia = kMiercoles + 1, .hora = At(7, 0), .reloj = kFin});
+  ExpectInactiveWithNoLimit();
+  EXPECT_EQ(endings.size(), 1u);
+
+  // With no end in time, a new day tells nobody; the schedule acts in the same look.
+  estado->Habilitar(At(8, 0), At(18, 0));
+  before = told;
+  estado->Mirar({.dia = kMiercoles + 2, .hora = At(7, 59), .reloj = kFin + hours(24)});
+  EXPECT_EQ(told, before);
+  estado->Mirar({.dia = kMiercoles + 2, .hora = At(8, 0), .reloj = kFin + hours(24)});
+  EXPECT_TRUE(estado->Activo()) << "the schedule acted";
+
+  // A look while the program closes makes no worker again.
+  estado->DesactivarAMano();
+  estado->Habilitar(At(0, 0), At(23, 59));
+  const int madeBefore = made;
+  estado->Detener();
+  estado->Esperar(std::chrono::milliseconds(1000));
+  estado->Mirar({.dia = kMiercoles + 2, .hora = At(12, 0), .reloj = kFin + hours(28)});
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_EQ(made, madeBefore);
+}
+
+TEST_F(LimitedActivation, EndsWithItsProcessAndOnlyThen) {
   Make();
   estado->ActivarMientras(L"build.exe");
   EXPECT_EQ(estado->LimiteActual(),
-            (Limite{.tipo = Limite::Tipo::Programa, .nombre = L"build.exe"}));
+            (Limite{.tipo = Limite::Tipo::Proceso, .proceso = L"build.exe"}));
   estado->ComprobarFin(kFin + std::chrono::hours(1'000'000));
-  EXPECT_TRUE(estado->Activo()) << "a program's activation has no time";
-  estado->TerminoPrograma();
+  EXPECT_TRUE(estado->Activo()) << "a process's activation has no time";
+  estado->TerminoProceso();
   ExpectInactiveWithNoLimit();
   ASSERT_EQ(endings.size(), 1u);
-  EXPECT_EQ(endings[0].nombre, L"build.exe");
+  EXPECT_EQ(endings[0].proceso, L"build.exe");
 
-  // A time's activation does not end with a program, nor a manual one with either.
-  estado->ActivarHasta(kFin, L"17:30");
-  estado->TerminoPrograma();
+  // A time's activation does not end with a process, nor a manual one with either.
+  estado->ActivarHasta(kFin);
+  estado->TerminoProceso();
   EXPECT_TRUE(estado->Activo());
   estado->ActivarAMano();
   estado->ComprobarFin(kFin);
-  estado->TerminoPrograma();
+  estado->TerminoProceso();
   EXPECT_TRUE(estado->Activo());
   EXPECT_EQ(endings.size(), 1u);
 }
@@ -519,11 +557,11 @@ TEST_F(LimitedActivation, EveryOtherRoadEndsItWithoutAWord) {
   for (const Road& road : roads) {
     SCOPED_TRACE(road.what);
     Make();
-    estado->ActivarHasta(kFin, L"17:30");
+    estado->ActivarHasta(kFin);
     Run();
     road.take(*this);
     EXPECT_EQ(estado->Activo(), road.active);
-    EXPECT_NE(estado->LimiteActual().nombre, L"17:30");
+    EXPECT_NE(estado->LimiteActual().fin, kFin);
     estado->ComprobarFin(kFin);
     EXPECT_EQ(estado->Activo(), road.active) << "the old end still acted";
     EXPECT_TRUE(endings.empty()) << "told of an end that did not come";
@@ -542,10 +580,10 @@ TEST_F(LimitedActivation, AWorkerThatCannotBeMadeChangesNothing) {
   Make();
   ASSERT_EQ(reports, 1);
   estado->Restaurar({.desde = At(8, 0), .hasta = At(18, 0), .habilitado = true});
-  estado->ActivarHasta(kFin, L"17:30");
+  estado->ActivarHasta(kFin);
   EXPECT_FALSE(estado->Activo());
   EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
-  EXPECT_TRUE(estado->Programa().habilitado) << "the schedule stays in force";
+  EXPECT_TRUE(estado->HorarioVigente().habilitado) << "the schedule stays in force";
   EXPECT_EQ(scheduleChanges, 0);
 }
 

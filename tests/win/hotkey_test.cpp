@@ -184,7 +184,7 @@ TEST_F(HotkeyTest, TheCombinationChosenIsHeldRememberedAndEachPressSwitchesAndTe
   f.Estado().Habilitar(0.0, 0.999);
   PressHotkey();
   ExpectState(true);
-  EXPECT_FALSE(f.Estado().Programa().habilitado) << "taken out of force, as the buttons do";
+  EXPECT_FALSE(f.Estado().HorarioVigente().habilitado) << "taken out of force, as the buttons do";
   PressHotkey();
   ExpectState(false);
   EXPECT_EQ(Notifications(),
@@ -276,6 +276,49 @@ TEST_F(HotkeyTest, AtStartAStoredHotkeyIsHeldUnlessDamagedOrHeldElsewhereAndNoth
     if (c.heldElsewhere) ::UnregisterHotKey(first, 0x7002);
     ::DestroyWindow(first);
   }
+}
+
+// A hotkey remembered but refused at start (another program, or a first instance, holds it) is
+// still the user's choice: "Quitar" forgets it for good, and "Aceptar" of another one replaces it.
+TEST_F(HotkeyTest, QuitarForgetsAHotkeyThatWasRefusedAtStart) {
+  struct Case {
+    const char* what;
+    std::uint16_t chosen;  // in the window, after it showed none
+    bool quitar;
+  };
+  const Case cases[] = {
+      {"Quitar", 0, true},
+      {"Aceptar with the control left empty", 0, false},
+      {"Aceptar of another combination", kCtrlAltF10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tizmo_test::ForgetTestPlace();
+    const DWORD stored = kCtrlAltF9;
+    ASSERT_EQ(::RegSetKeyValueW(place_.root, place_.path.c_str(), L"Atajo", REG_DWORD, &stored,
+                                sizeof stored),
+              ERROR_SUCCESS);
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(::RegisterHotKey(other, 0x7003, MOD_CONTROL | MOD_ALT, VK_F9));
+    OpenWithTray();
+    ASSERT_EQ(form_.Parts().Atajo().Held(), 0);
+    Choose([&c](TFAtajo& w) {
+      EXPECT_EQ(w.HotKey1.Value(), 0) << "shows what is held: none";
+      w.HotKey1.SetValue(c.chosen);
+      (c.quitar ? w.Button2 : w.Button1).Click();
+    });
+    EXPECT_EQ(form_.Parts().Atajo().Held(), c.chosen);
+    EXPECT_EQ(Kept(), c.chosen) << "what the next start holds";
+    form_.reset();
+    ::UnregisterHotKey(other, 0x7003);
+    ::DestroyWindow(other);
+    // The other program gone, the next start holds what was chosen, and no more.
+    OpenWithTray();
+    EXPECT_EQ(form_.Parts().Atajo().Held(), c.chosen);
+    form_.reset();
+  }
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 }  // namespace

@@ -174,6 +174,10 @@ class MainWindowTest : public ::testing::Test {
   }
   // The program's notification-area icon.
   shell::Tray& Bandeja() { return form_.Parts().Bandeja(); }
+  // An order, as the program's ways in give it.
+  void Order(const command::Orden& orden) { form_.Parts().Ejecutor().Ejecutar(orden); }
+  // The state's once-a-second look at the clock, now.
+  void Look() { Order({.accion = command::Accion::Mirar}); }
 
   // The newest worker is still kept by its window: the worker shares its platform, which goes
   // when the window lets the worker go.

@@ -51,7 +51,10 @@ TEST_F(MainWindowTest, StartsInactiveWithItsWorkerFrozen) {
   EXPECT_TRUE(Running());
   ASSERT_TRUE(HasWorker());
   EXPECT_EQ(created_, 1);
-  EXPECT_TRUE(f.Timer1.Enabled());
+  // The state's clock ticks on a window of its own, not on the window that shows the state.
+  EXPECT_NE(
+      ::FindWindowExW(HWND_MESSAGE, nullptr, ui::kMessageWindowClass, tizmo::kClockWindowName),
+      nullptr);
 
   Advance(70s);  // a whole cycle and more: a frozen worker injects nothing
   EXPECT_EQ(seen_->KeyCount(), 0u);
@@ -120,8 +123,8 @@ TEST_F(MainWindowTest, ActivarRunsTheCycleAndDesactivarFreezesIt) {
 TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
   TFDaruzar& f = Open();
   Click(f.Button1);
-  Advance(4100ms);  // the worker has posted "show" for both lights...
-  f.Desactivar();   // ...and is frozen before the window handles them
+  Advance(4100ms);          // the worker has posted "show" for both lights...
+  f.Estado().Desactivar();  // ...and is frozen before the window handles them
   Pump();
   ExpectState(false);
   EXPECT_FALSE(f.Image2.Visible());
@@ -175,8 +178,8 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
 
   // The schedule is out of force: the once-a-second check changes nothing and draws nothing.
   Pump();
-  ASSERT_FALSE(f.Estado().Programa().habilitado);
-  f.Timer1Timer(f.Timer1);
+  ASSERT_FALSE(f.Estado().HorarioVigente().habilitado);
+  Look();
   EXPECT_TRUE(UpdateRegions(f.Handle()).empty());
 }
 

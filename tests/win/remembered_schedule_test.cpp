@@ -109,7 +109,7 @@ TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOn
       {"Desactivar by hand takes it out of force",
        [](RememberedScheduleTest& t) {
          t.now_ = At(12, 0);
-         t.form_->Timer1Timer(t.form_->Timer1);
+         t.Look();
          t.Click(t.form_->Button2);
        },
        false, false, At(12, 0), false},
@@ -213,7 +213,7 @@ TEST_F(RememberedScheduleTest, AnythingDamagedIsIgnoredAndTheNextChangeWritesItC
     EXPECT_EQ(Schedule(), (engine::Horario{At(12, 0), At(12, 0), false}));
     ExpectState(false);
     EXPECT_EQ(PickersShown(), std::make_pair(12 * 60, 12 * 60));
-    form_->Timer1Timer(form_->Timer1);
+    Look();
     ExpectState(false);
 
     // The next change replaces them all with clean numbers.
@@ -258,10 +258,10 @@ TEST_F(RememberedScheduleTest, AWriteThatFailsIsReportedOnceAndTheScheduleKeepsW
   Enable(9, 18);
   EXPECT_TRUE(Schedule().habilitado);
   now_ = At(19, 0);
-  f.Timer1Timer(f.Timer1);
+  Look();
   ExpectState(false);
   now_ = At(10, 0);
-  f.Timer1Timer(f.Timer1);
+  Look();
   ExpectState(true);
   f.Image1DblClick(f.Image1);
   Click(Panel().BDeshabilitar);

@@ -35,9 +35,9 @@ class ScheduleTest : public MainWindowTest {
 
   TFOpciones& Panel() { return form_->MarcoOpciones(); }
   bool Active() const { return form_->Button2.Enabled(); }
-  const engine::Horario& Schedule() const { return form_->Estado().Programa(); }
+  const engine::Horario& Schedule() const { return form_->Estado().HorarioVigente(); }
   void Tick() {
-    form_->Timer1Timer(form_->Timer1);
+    Look();
     Settle();
   }
   // What a user's edit does: the picker's window gets the new hours and minutes.

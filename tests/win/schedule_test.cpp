@@ -58,7 +58,7 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
     now_ = c.now;
     TFDaruzar& f = Open();
     if (c.activeBefore) {
-      f.Activar();
+      f.Estado().Activar();
       Settle();  // the worker's first key pair lands before the count is taken
     }
     const std::size_t keys = seen_->KeyCount();
@@ -131,7 +131,7 @@ TEST_F(ScheduleTest, ThePanelIsMadeWhenFirstShownAtTheStartUpMinuteOverTheWindow
   EXPECT_EQ(panel.top, margin);
   EXPECT_EQ(panel.right, client.right - margin);
   EXPECT_EQ(panel.bottom, client.bottom - margin);
-  f.Activar();
+  f.Estado().Activar();
   Settle();
   EXPECT_TRUE(Active());
   EXPECT_EQ(seen_->KeyCount(), 2u);
@@ -169,7 +169,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
 TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   TFDaruzar& f = Open();
   TFOpciones& p = Panel();
-  f.Activar();
+  f.Estado().Activar();
 
   // Untouched pickers: equal bounds, an empty window that holds the program inactive.
   f.Image1DblClick(f.Image1);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/clock.h"
+#include "ui/local_time.h"
 #include "ui/message_box.h"
 
 namespace tizmo_test {
@@ -139,15 +140,13 @@ RECT RectInParent(HWND hwnd) {
 
 }  // namespace tizmo_test
 
-// In place of the program's clock (ui/clock.cpp).
+// In place of the program's clock (ui/clock.cpp). A source that sets no wall-clock moment leaves
+// the system's.
 ui::LocalTime ui::Now() {
-  if (tizmo_test::g_timeSource) return tizmo_test::g_timeSource();
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return {
-      .weekday = (now.wDayOfWeek + 6) % 7,
-      .time = (((now.wHour * 60.0 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) /
-              86400000.0};
+  if (!tizmo_test::g_timeSource) return ui::LocalTimeOf(ui::WallClock::now());
+  ui::LocalTime now = tizmo_test::g_timeSource();
+  if (now.wall == ui::WallClock::time_point{}) now.wall = ui::WallClock::now();
+  return now;
 }
 
 // In place of the program's message box (ui/message_box.cpp): no box may block a test.

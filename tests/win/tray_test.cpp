@@ -99,7 +99,7 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   }
   ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
   f.Estado().Habilitar(0.0, 0.999);
-  f.Timer1Timer(f.Timer1);
+  Look();
   f.Estado().Deshabilitar(0.0, 0.999);
   EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
 
@@ -293,7 +293,7 @@ TEST_F(TrayTest, ARegistryThatRefusesIsReportedInAnErrorBox) {
   // A key name longer than the registry allows: every write to it fails.
   const shell::Autostart refused(shell::ModulePath(), std::wstring(300, L'x'));
   shell::Tray tray(
-      f, f.Estado(), {}, [](DWORD, NOTIFYICONDATAW&) { return TRUE; }, refused);
+      f, f.Estado(), {}, {}, [](DWORD, NOTIFYICONDATAW&) { return TRUE; }, refused);
   tray.Carry(shell::kIniciarConWindows);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].caption, L"Error");
@@ -322,7 +322,8 @@ TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
        },
        [](TrayTest& t, TFDaruzar& f) {
          t.ExpectState(true);
-         EXPECT_FALSE(f.Estado().Programa().habilitado) << "taken out of force, as the button";
+         EXPECT_FALSE(f.Estado().HorarioVigente().habilitado)
+             << "taken out of force, as the button";
          EXPECT_FALSE(::IsWindowVisible(f.Handle())) << "the window stays where it is";
        }},
       {"Horario…", [this](TFDaruzar&) { Bandeja().Carry(shell::kHorario); },
@@ -351,7 +352,7 @@ TEST_F(TrayTest, DesactivarFromTheMenuIsTheButtons) {
   f.Estado().Habilitar(0.0, 0.999);
   Bandeja().Carry(shell::kDesactivar);
   ExpectState(false);
-  EXPECT_FALSE(f.Estado().Programa().habilitado);
+  EXPECT_FALSE(f.Estado().HorarioVigente().habilitado);
 }
 
 }  // namespace

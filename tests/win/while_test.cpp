@@ -37,11 +37,14 @@ TEST_F(TrayTest, AWhileFromTheMenuShowsItsEndEverywhereAndItsEndIsNotified) {
   ASSERT_EQ(limite.tipo, engine::Limite::Tipo::Hora);
   EXPECT_GE(limite.fin, before + 1h);
   EXPECT_LE(limite.fin, after + 1h);
-  EXPECT_EQ(limite.nombre, ui::LocalHourMinute(limite.fin));
-  const std::wstring caption = L"Tizmo activo hasta las " + limite.nombre;
+  // An hour from now may be tomorrow.
+  const std::wstring caption =
+      std::wstring(ui::OnALaterDay(limite.fin, after) ? L"Tizmo activo hasta mañana a las "
+                                                      : L"Tizmo activo hasta las ") +
+      ui::LocalHourMinute(limite.fin);
   EXPECT_EQ(WindowText(f.Panel1.Handle()), caption);
   EXPECT_EQ(log_->LastTip(), L"Tizmo Vorneo\n" + caption);
-  EXPECT_FALSE(estado.Programa().habilitado);
+  EXPECT_FALSE(estado.HorarioVigente().habilitado);
 
   estado.ComprobarFin(limite.fin - 1ms);
   EXPECT_TRUE(estado.Activo());
@@ -53,7 +56,7 @@ TEST_F(TrayTest, AWhileFromTheMenuShowsItsEndEverywhereAndItsEndIsNotified) {
             std::vector<std::wstring>{L"Tizmo inactivo: Terminó el tiempo."});
 
   // The window's once-a-second look at the clock ends one whose end has passed.
-  estado.ActivarHasta(WallClock::now() - 1ms, L"00:00");
+  estado.ActivarHasta(WallClock::now() - 1ms);
   ASSERT_TRUE(estado.Activo());
   EXPECT_TRUE(PumpUntil([&] { return !estado.Activo(); }, 3s)) << "the timer never ended it";
   EXPECT_EQ(log_->Notifications().size(), 2u);
@@ -61,7 +64,7 @@ TEST_F(TrayTest, AWhileFromTheMenuShowsItsEndEverywhereAndItsEndIsNotified) {
   // A program's activation, and its end.
   estado.ActivarMientras(L"build.exe");
   EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo mientras se ejecute build.exe");
-  estado.TerminoPrograma();
+  estado.TerminoProceso();
   EXPECT_FALSE(estado.Activo());
   EXPECT_EQ(log_->Notifications().back(), L"Tizmo inactivo: build.exe terminó.");
 
@@ -147,7 +150,6 @@ TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
     }
     ASSERT_TRUE(estado.Activo());
     const engine::Limite limite = estado.LimiteActual();
-    EXPECT_EQ(limite.nombre, L"23:59");
     EXPECT_EQ(limite.fin, ui::NextLocalTime(asked, 23, 59));
     EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo hasta las 23:59");
   }
