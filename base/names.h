@@ -31,6 +31,14 @@ inline constexpr wchar_t kAtajoValue[] = L"Atajo";
 // 1 while the user allows sleep with the session locked.
 inline constexpr wchar_t kSuspenderBloqueadaValue[] = L"SuspenderBloqueada";
 inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";
+// Set by an upgrade's new version while it replaces the old one, so that the old one's uninstall
+// leaves the user's settings; volatile, so that one a failed installation left is gone at the next
+// start of Windows.
+inline constexpr wchar_t kUpgradeMarkKey[] = L"Software\\Tizmo Vorneo\\Installer\\Upgrading";
+
+// The switch that starts the program in the notification area: what the Run value's data ends
+// with, and what the command line reads.
+inline constexpr wchar_t kTraySwitch[] = L"/bandeja";
 
 // Start at sign-in: this value under HKEY_CURRENT_USER's Run key.
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";

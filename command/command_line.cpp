@@ -4,6 +4,8 @@
 #include <cstring>
 #include <cwctype>
 
+#include "base/names.h"
+
 namespace command {
 namespace {
 
@@ -90,20 +92,28 @@ std::vector<std::wstring> Argumentos(std::wstring_view commandLine) {
   return args;
 }
 
-const std::wstring_view kUso =
-    L"Uso: TizmoVorneo.exe [/bandeja] [orden]\n"
+namespace {
+
+const std::wstring kUsoEntero =
+    std::wstring(L"Uso: ") + names::kProgramFile + L" [" + names::kTraySwitch +
+    L"] [orden]\n"
     L"\n"
     L"/activar — activo sin fin\n"
     L"/activar:MINUTOS — activo de 1 a 1440 minutos\n"
     L"/hasta:HH:MM — activo hasta la próxima vez que sean las HH:MM\n"
     L"/mientras:PID — activo mientras se ejecute ese proceso\n"
     L"/desactivar — inactivo\n"
-    L"/salir — cierra el programa\n"
-    L"/bandeja — empieza en el área de notificación\n"
+    L"/salir — cierra el programa\n" +
+    names::kTraySwitch +
+    L" — empieza en el área de notificación\n"
     L"/? — esta ayuda\n"
     L"\n"
     L"La orden va a cada Tizmo Vorneo abierto. Si no hay ninguno, /activar, /hasta y /mientras "
     L"lo abren ya activo.";
+
+}  // namespace
+
+const std::wstring_view kUso = kUsoEntero;
 
 std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& args) {
   Orden orden;
@@ -118,7 +128,7 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
         dos == std::wstring::npos ? std::wstring_view() : std::wstring_view(texto).substr(dos + 1);
     const bool conValor = dos != std::wstring::npos;
 
-    if (nombre == L"bandeja" && !conValor) {
+    if (nombre == std::wstring_view(names::kTraySwitch).substr(1) && !conValor) {
       orden.bandeja = true;
       continue;
     }

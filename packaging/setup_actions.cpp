@@ -11,6 +11,7 @@
 //    marks its replacing of the old one (MarkUpgrade ... ClearUpgradeMark) and this action reads
 //    the mark.
 #include <windows.h>
+
 #include <msi.h>
 #include <msiquery.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "base/names.h"
+#include "base/run_value.h"
 
 namespace {
 
@@ -25,8 +27,7 @@ using names::kProgramFile;
 using names::kRunKey;
 using names::kRunValue;
 using names::kSettingsKey;
-// Volatile, so a mark that a failed installation left behind is gone at the next start of Windows.
-constexpr wchar_t kUpgradeMarkKey[] = L"Software\\Tizmo Vorneo\\Installer\\Upgrading";
+using names::kUpgradeMarkKey;
 // Long enough for a program that is busy for a moment, short enough that a user waiting on the
 // installer is told soon.
 constexpr DWORD kCloseTimeoutMs = 10000;
@@ -55,20 +56,6 @@ std::wstring ProgramPath(const std::wstring& folder) {
   return path + kProgramFile;
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// A start-at-sign-in command starts `program` when it begins with that path, quoted or not.
-bool CommandStarts(const std::wstring& command, const std::wstring& program) {
-  const size_t start = !command.empty() && command.front() == L'"' ? 1 : 0;
-  if (command.size() < start + program.size()) return false;
-  const size_t end = start + program.size();
-  if (!SamePath(command.substr(start, program.size()), program)) return false;
-  return end == command.size() || command[end] == L'"' || command[end] == L' ';
-}
-
 struct Search {
   std::wstring program;
   std::vector<HANDLE> processes;
@@ -87,7 +74,7 @@ BOOL CALLBACK CloseIfOurs(HWND hwnd, LPARAM param) {
   wchar_t image[MAX_PATH * 2];
   DWORD size = MAX_PATH * 2;
   if (!QueryFullProcessImageNameW(process, 0, image, &size) ||
-      !SamePath(std::wstring(image, size), search.program)) {
+      !base::SamePath(std::wstring_view(image, size), search.program)) {
     CloseHandle(process);
     return TRUE;
   }
@@ -157,11 +144,11 @@ extern "C" __declspec(dllexport) UINT __stdcall RemoveUserSettings(MSIHANDLE ins
     wchar_t command[2048];
     DWORD size = sizeof command - sizeof(wchar_t);
     DWORD type = 0;
-    if (RegQueryValueExW(run, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(command),
-                         &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(run, kRunValue, nullptr, &type, reinterpret_cast<BYTE*>(command), &size) ==
+            ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
       command[size / sizeof(wchar_t)] = L'\0';
-      if (!program.empty() && CommandStarts(command, program)) {
+      if (!program.empty() && base::StartsProgram(command, program)) {
         RegDeleteValueW(run, kRunValue);
         Log(install, L"Removed the start-at-sign-in value");
       } else {

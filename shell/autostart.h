@@ -1,27 +1,17 @@
-// Start at sign-in: the value "Tizmo Vorneo" under the user's Run key, whose data is this .exe's
-// full path, quoted (a path with spaces must never be split), and the switch that starts the
-// program in the notification area. The data is built from our own path alone.
+// Start at sign-in: the value "Tizmo Vorneo" under the user's Run key, whose data starts this .exe
+// in the notification area (base/run_value.h). The data is built from our own path alone.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 #include "base/names.h"
 
 namespace shell {
 
-// Starts the program in the notification area, its window hidden.
-inline constexpr wchar_t kTraySwitch[] = L"/bandeja";
-
 // This .exe's full path, however long.
 std::wstring ModulePath();
-// `"<exe>" /bandeja`.
-std::wstring RunCommand(std::wstring_view exe);
-// Whether `command` starts `exe`: its first argument, quoted or not, names it (compared without
-// regard to case, as Windows compares paths).
-bool StartsProgram(std::wstring_view command, std::wstring_view exe);
 
 class Autostart {
  public:

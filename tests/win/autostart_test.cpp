@@ -7,18 +7,19 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_value.h"
 #include "shell/autostart.h"
 
 namespace {
 
 TEST(AutostartTest, TheCommandIsTheQuotedPathAndTheSwitch) {
-  EXPECT_EQ(shell::RunCommand(L"C:\\Program Files\\x y\\TizmoVorneo.exe"),
+  EXPECT_EQ(base::RunCommand(L"C:\\Program Files\\x y\\TizmoVorneo.exe"),
             L"\"C:\\Program Files\\x y\\TizmoVorneo.exe\" /bandeja");
   // However long the path, it is the module's own, whole.
   const std::wstring exe = shell::ModulePath();
   EXPECT_EQ(exe.size(), wcslen(exe.c_str()));
   EXPECT_EQ(::GetFileAttributesW(exe.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-  EXPECT_TRUE(shell::StartsProgram(shell::RunCommand(exe), exe));
+  EXPECT_TRUE(base::StartsProgram(base::RunCommand(exe), exe));
 }
 
 TEST(AutostartTest, ACommandStartsThisProgramOnlyWhenItsFirstArgumentNamesIt) {
@@ -40,10 +41,10 @@ TEST(AutostartTest, ACommandStartsThisProgramOnlyWhenItsFirstArgumentNamesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command);
-    EXPECT_EQ(shell::StartsProgram(c.command, exe), c.ours);
+    EXPECT_EQ(base::StartsProgram(c.command, exe), c.ours);
   }
   EXPECT_TRUE(
-      shell::StartsProgram(L"C:\\Tizmo\\TizmoVorneo.exe /bandeja", L"C:\\Tizmo\\TizmoVorneo.exe"));
+      base::StartsProgram(L"C:\\Tizmo\\TizmoVorneo.exe /bandeja", L"C:\\Tizmo\\TizmoVorneo.exe"));
 }
 
 // A key of the tests' own, removed before and after.
