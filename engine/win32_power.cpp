@@ -5,8 +5,8 @@
 namespace engine {
 
 void RetenerSistema(bool retener) noexcept {
-  // Nothing to report on failure (the call has none that a program can act on): the key goes on
-  // keeping the system awake as it always did.
+  // Nothing to report on failure (the call has none that a program can act on): the key press
+  // still keeps the system awake wherever it reaches it.
   static_cast<void>(
       ::SetThreadExecutionState(retener ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS));
 }

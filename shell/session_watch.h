@@ -21,7 +21,7 @@ namespace shell {
 class SessionWatch {
  public:
   // `changed` hears each change. Where the system will not register the window (no session
-  // service), nothing is heard and the program works as before.
+  // service), nothing is heard: the state takes the session as open, and the key goes on alone.
   SessionWatch(ui::AppContext& app, HWND owner, std::function<void(engine::Sesion)> changed);
   ~SessionWatch();
   SessionWatch(const SessionWatch&) = delete;

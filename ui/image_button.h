@@ -3,7 +3,8 @@
 // its picture itself over its parent's colour, with the images that lie over it (the mascot's eye
 // lights) and, once the keyboard has been used, a focus rectangle. A press from the keyboard runs
 // its click, or its double-click when it has no click. A mouse press leaves the focus where it
-// was, as a picture's click always did. Its hint and cursor show over its window.
+// was: the mascot is a picture to the mouse user, not a stop on the way. Its hint and cursor show
+// over its window.
 //
 // An Image has no window: it lies over an image button and the button's window draws it, so
 // showing or hiding it repaints that window where it lies and nothing else.

@@ -292,8 +292,8 @@ TEST_F(CommandLine, AnEndThatIsNotTodaySaysTomorrow) {
 TEST_F(CommandLine, OrdersStartedTogetherWithNoneRunningMakeOneInstance) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
   std::vector<Started> starts;
-  for (int i = 0; i < 4; ++i) starts.push_back(Start(TheOptions().program, L"/activar"));
-  // Three hand their order on and end with 0; one is the instance, and runs on.
+  for (int i = 0; i < 6; ++i) starts.push_back(Start(TheOptions().program, L"/activar"));
+  // All but one hand their order on and end with 0; one is the instance, and runs on.
   std::vector<Started*> running;
   for (Started& started : starts) {
     ASSERT_TRUE(started.process);
@@ -304,7 +304,7 @@ TEST_F(CommandLine, OrdersStartedTogetherWithNoneRunningMakeOneInstance) {
       running.push_back(&started);
     }
   }
-  ASSERT_EQ(running.size(), 1u) << "instances made by four orders at once";
+  ASSERT_EQ(running.size(), 1u) << "instances made by six orders at once";
   EXPECT_EQ(OrderWindows().size(), 1u);
   EXPECT_EQ(TopLevelWindows(running[0]->pid, L"Tizmo Vorneo").size(), 1u);
   ASSERT_EQ(RunWith(L"/salir"), 0u);

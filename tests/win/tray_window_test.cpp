@@ -332,7 +332,7 @@ TEST_F(TrayTest, WhileAModalWindowIsUpTheMenuBringsItForwardAndOpensNothingNew) 
     EXPECT_FALSE(s.pickerShown) << "the schedule shown behind the help window";
     EXPECT_EQ(s.foreground, u.help) << "the help window in front";
   }
-  EXPECT_TRUE(u.activeAfterActivar) << "Activar works as always";
+  EXPECT_TRUE(u.activeAfterActivar) << "Activar from the menu under the help window";
   ExpectState(false);
 }
 
