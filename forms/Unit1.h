@@ -146,9 +146,6 @@ class TFDaruzar : public ui::Form {
   void Image4Click(ui::Component& Sender);
   void Image1DblClick(ui::Component& Sender);
 
-  // The state this window shows; other views of it (and tests) reach it here.
-  engine::KeepAwake& Estado() noexcept { return FEstado; }
-
   // The schedule panel, made and laid over this window the first time it is asked for: most runs
   // never show it. This window owns it and frees it with itself.
   TFOpciones& MarcoOpciones();

@@ -65,7 +65,7 @@ TEST_F(AwakeTest, APressThatDoesNotTakeIsShownUntilOneTakes) {
   EXPECT_EQ(WindowText(f.Label1.Handle()), kNoLlega);
   EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo") << "the caption stays";
   EXPECT_EQ(LastTip(), std::wstring(L"Tizmo Vorneo\n") + kNoLlega);
-  EXPECT_TRUE(f.Estado().RetieneSistema()) << "held awake all the same";
+  EXPECT_TRUE(Estado().RetieneSistema()) << "held awake all the same";
 
   PressTook(true);
   EXPECT_FALSE(f.Label1.Visible());
@@ -83,24 +83,24 @@ TEST_F(AwakeTest, ALockedSessionIsShownAndSleepThenIsTheUsersChoiceRemembered) {
   Click(f.Button1);
   Session(WTS_SESSION_LOCK);
   EXPECT_EQ(LastTip(), L"Tizmo Vorneo\nSesión bloqueada: no se suspenderá");
-  EXPECT_TRUE(f.Estado().RetieneSistema());
+  EXPECT_TRUE(Estado().RetieneSistema());
 
   Bandeja().Carry(shell::kPermitirSuspender);
   EXPECT_EQ(LastTip(), L"Tizmo Vorneo\nSesión bloqueada: puede suspenderse");
-  EXPECT_FALSE(f.Estado().RetieneSistema()) << "let go while locked";
+  EXPECT_FALSE(Estado().RetieneSistema()) << "let go while locked";
   EXPECT_EQ(Choice().Load(), true);
 
   Session(WTS_SESSION_UNLOCK);
   EXPECT_EQ(LastTip(), L"Tizmo Vorneo\nTizmo activo");
-  EXPECT_TRUE(f.Estado().RetieneSistema()) << "taken again at unlock";
+  EXPECT_TRUE(Estado().RetieneSistema()) << "taken again at unlock";
   Session(WTS_REMOTE_DISCONNECT);
   EXPECT_EQ(LastTip(), L"Tizmo Vorneo\nSesión desconectada: no se suspenderá");
-  EXPECT_TRUE(f.Estado().RetieneSistema());
+  EXPECT_TRUE(Estado().RetieneSistema());
 
   // The next start has the choice; choosing again takes it back, and that is remembered too.
   form_.reset();
   OpenWithTray();
-  EXPECT_TRUE(form_->Estado().PermiteSuspenderBloqueada());
+  EXPECT_TRUE(Estado().PermiteSuspenderBloqueada());
   Bandeja().Carry(shell::kPermitirSuspender);
   EXPECT_EQ(Choice().Load(), false);
   EXPECT_TRUE(boxes_.Shown().empty());
@@ -124,7 +124,7 @@ TEST_F(AwakeTest, AStoredChoiceThatIsNotOneOrZeroIsIgnored) {
                           c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
         ERROR_SUCCESS);
     OpenWithTray();
-    EXPECT_FALSE(form_->Estado().PermiteSuspenderBloqueada());
+    EXPECT_FALSE(Estado().PermiteSuspenderBloqueada());
     Bandeja().Carry(shell::kPermitirSuspender);
     EXPECT_EQ(Choice().Load(), true) << "written clean";
     form_.reset();

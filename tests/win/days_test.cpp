@@ -147,7 +147,7 @@ TEST_F(DaysTest, HabilitarPutsTheDaysChosenInForceAndThePanelShowsThemAgain) {
   // inactive inside the window.
   Toggle(kVie);
   Click(Panel().BDeshabilitar);
-  EXPECT_EQ(f.Estado().Elegido().dias, 0);
+  EXPECT_EQ(Estado().Elegido().dias, 0);
   Shown();
   EXPECT_EQ(Checked(), 0);
   EXPECT_TRUE(NoDayLineShown());

@@ -168,7 +168,7 @@ class HotkeyTest : public TrayTest {
 };
 
 TEST_F(HotkeyTest, TheCombinationChosenIsHeldRememberedAndEachPressSwitchesAndTells) {
-  TFDaruzar& f = OpenWithTray();
+  OpenWithTray();
   EXPECT_EQ(form_.Parts().Atajo().Held(), 0) << "none at first";
   ASSERT_TRUE(Free(kCtrlAltF9));
   Choose([](TFAtajo& w) {
@@ -181,10 +181,10 @@ TEST_F(HotkeyTest, TheCombinationChosenIsHeldRememberedAndEachPressSwitchesAndTe
   EXPECT_EQ(Kept(), kCtrlAltF9);
 
   // Each press is "Activar" or "Desactivar" by hand, told by the icon.
-  f.Estado().Habilitar(0.0, 0.999);
+  Estado().Habilitar(0.0, 0.999);
   PressHotkey();
   ExpectState(true);
-  EXPECT_FALSE(f.Estado().HorarioVigente().habilitado) << "taken out of force, as the buttons do";
+  EXPECT_FALSE(Estado().HorarioVigente().habilitado) << "taken out of force, as the buttons do";
   PressHotkey();
   ExpectState(false);
   EXPECT_EQ(Notifications(),

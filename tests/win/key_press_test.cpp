@@ -58,7 +58,7 @@ TEST_F(KeyboardTest, AHeldEnterPressesTheFocusedButtonOnce) {
     Settle();
     ExpectState(c.active);
     EXPECT_EQ(f.MarcoOpciones().Visible(), c.panelShown);
-    EXPECT_EQ(f.Estado().HorarioVigente().habilitado, c.scheduleInForce);
+    EXPECT_EQ(Estado().HorarioVigente().habilitado, c.scheduleInForce);
     if (c.panelShown) {
       EXPECT_EQ(::GetFocus(), f.MarcoOpciones().TimePicker1.Handle());
     } else {
@@ -85,7 +85,7 @@ TEST_F(KeyboardTest, EscInsideTheShownPanelChangesNothing) {
     SCOPED_TRACE(c.name);
     TFDaruzar& f = Open();
     TFOpciones& o = f.MarcoOpciones();
-    f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
+    Estado().Habilitar(10.0 / 24, 11.0 / 24);
     SetNow(10.5 / 24);
     Look();
     Settle();
@@ -109,7 +109,7 @@ TEST_F(KeyboardTest, EscInsideTheShownPanelChangesNothing) {
     }
     Settle();
     ExpectState(true);
-    EXPECT_TRUE(f.Estado().HorarioVigente().habilitado) << "the schedule stays in force";
+    EXPECT_TRUE(Estado().HorarioVigente().habilitado) << "the schedule stays in force";
     EXPECT_TRUE(o.Visible()) << "the panel closes only through its own buttons";
     EXPECT_EQ(::GetFocus(), focus) << "the focus stays where it was";
     form_.reset();

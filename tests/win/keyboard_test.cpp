@@ -42,7 +42,7 @@ TEST_F(KeyboardTest, TheFocusMovesToTheButtonThatIsEnabledNow) {
       {"schedule check",
        [](KeyboardTest& t, ui::Button&) {
          // The window 10:00-11:00 is in force; the clock stands inside it, then outside.
-         t.form_->Estado().Habilitar(10.0 / 24, 11.0 / 24);
+         t.Estado().Habilitar(10.0 / 24, 11.0 / 24);
          t.SetNow(t.form_->Button1.Enabled() ? 10.5 / 24 : 12.0 / 24);
          t.Look();
          t.Settle();
@@ -66,10 +66,10 @@ TEST_F(KeyboardTest, TheFocusMovesToTheButtonThatIsEnabledNow) {
 TEST_F(KeyboardTest, AStateChangeLeavesTheFocusAloneWhereTheButtonsDoNotHaveIt) {
   TFDaruzar& f = Open();
   ::SetFocus(f.Handle());
-  f.Estado().Activar();
+  Estado().Activar();
   Settle();
   EXPECT_EQ(::GetFocus(), f.Handle());
-  f.Estado().Desactivar();
+  Estado().Desactivar();
   EXPECT_EQ(::GetFocus(), f.Handle());
 }
 
@@ -267,7 +267,7 @@ TEST_F(KeyboardTest, TheShownPanelKeepsTheKeyboardInsideAndGivesTheFocusBackWhen
     c.button(o).SetFocus();
     Press(c.key);
     EXPECT_FALSE(o.Visible());
-    EXPECT_EQ(f.Estado().HorarioVigente().habilitado, c.key == VK_SPACE);
+    EXPECT_EQ(Estado().HorarioVigente().habilitado, c.key == VK_SPACE);
     EXPECT_EQ(FocusText(), L"Horario") << "back on the mascot that opened it";
     EXPECT_EQ(TabRound(f.Image1.Handle()),
               (std::vector<std::wstring>{L"Horario", L"Ayuda", L"Activar"}));

@@ -174,6 +174,8 @@ class MainWindowTest : public ::testing::Test {
   }
   // The program's notification-area icon.
   shell::Tray& Bandeja() { return form_.Parts().Bandeja(); }
+  // The program's keep-awake state.
+  engine::KeepAwake& Estado() { return form_.Parts().Estado(); }
   // An order, as the program's ways in give it.
   void Order(const command::Orden& orden) { form_.Parts().Ejecutor().Ejecutar(orden); }
   // The state's once-a-second look at the clock, now.

@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, ActivarRunsTheCycleAndDesactivarFreezesIt) {
 TEST_F(MainWindowTest, ALightPostedBeforeTheFreezeStaysDark) {
   TFDaruzar& f = Open();
   Click(f.Button1);
-  Advance(4100ms);          // the worker has posted "show" for both lights...
-  f.Estado().Desactivar();  // ...and is frozen before the window handles them
+  Advance(4100ms);        // the worker has posted "show" for both lights...
+  Estado().Desactivar();  // ...and is frozen before the window handles them
   Pump();
   ExpectState(false);
   EXPECT_FALSE(f.Image2.Visible());
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, AnEyeLightChangeRepaintsTheTwoEyesAndATickOutOfScheduleNo
 
   // The schedule is out of force: the once-a-second check changes nothing and draws nothing.
   Pump();
-  ASSERT_FALSE(f.Estado().HorarioVigente().habilitado);
+  ASSERT_FALSE(Estado().HorarioVigente().habilitado);
   Look();
   EXPECT_TRUE(UpdateRegions(f.Handle()).empty());
 }

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, EveryTextIsTheTextOfAWindowInsideTheWindowShowingIt) {
     EXPECT_EQ(ClassOf(label), L"Static");
     EXPECT_EQ(::GetWindowLongPtrW(label, GWL_STYLE) & WS_TABSTOP, 0);
   }
-  f.Estado().Activar();
+  Estado().Activar();
   Settle();
   EXPECT_EQ(FullText(f.Panel1.Handle()), L"Tizmo activo");
 }

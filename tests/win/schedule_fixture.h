@@ -35,7 +35,7 @@ class ScheduleTest : public MainWindowTest {
 
   TFOpciones& Panel() { return form_->MarcoOpciones(); }
   bool Active() const { return form_->Button2.Enabled(); }
-  const engine::Horario& Schedule() const { return form_->Estado().HorarioVigente(); }
+  const engine::Horario& Schedule() { return Estado().HorarioVigente(); }
   void Tick() {
     Look();
     Settle();

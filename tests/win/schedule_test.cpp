@@ -56,16 +56,16 @@ TEST_F(ScheduleTest, TheCheckSwitchesByTheDailyWindowOnlyWhileInForce) {
     // Each case starts as the first start: nothing kept from the case before.
     tizmo_test::ForgetTestPlace();
     now_ = c.now;
-    TFDaruzar& f = Open();
+    Open();
     if (c.activeBefore) {
-      f.Estado().Activar();
+      Estado().Activar();
       Settle();  // the worker's first key pair lands before the count is taken
     }
     const std::size_t keys = seen_->KeyCount();
     if (c.inForce) {
-      f.Estado().Habilitar(c.desde, c.hasta);
+      Estado().Habilitar(c.desde, c.hasta);
     } else {
-      f.Estado().Deshabilitar(c.desde, c.hasta);
+      Estado().Deshabilitar(c.desde, c.hasta);
     }
 
     Tick();
@@ -131,7 +131,7 @@ TEST_F(ScheduleTest, ThePanelIsMadeWhenFirstShownAtTheStartUpMinuteOverTheWindow
   EXPECT_EQ(panel.top, margin);
   EXPECT_EQ(panel.right, client.right - margin);
   EXPECT_EQ(panel.bottom, client.bottom - margin);
-  f.Estado().Activar();
+  Estado().Activar();
   Settle();
   EXPECT_TRUE(Active());
   EXPECT_EQ(seen_->KeyCount(), 2u);
@@ -169,7 +169,7 @@ TEST_F(ScheduleTest, ThePanelIsFreedWithTheMainWindow) {
 TEST_F(ScheduleTest, HabilitarAndDeshabilitarSetTheScheduleAndHideThePanel) {
   TFDaruzar& f = Open();
   TFOpciones& p = Panel();
-  f.Estado().Activar();
+  Estado().Activar();
 
   // Untouched pickers: equal bounds, an empty window that holds the program inactive.
   f.Image1DblClick(f.Image1);
@@ -224,7 +224,7 @@ TEST_F(ScheduleTest, AWorkerThatCannotBeCreatedIsReportedOnceWhileTicksAndClicks
     failCreation_ = true;
     TFDaruzar& f = Open();
     // In force and inside the window: every tick asks for Activar while the program is inactive.
-    f.Estado().Habilitar(At(9, 0), At(18, 0));
+    Estado().Habilitar(At(9, 0), At(18, 0));
     now_ = At(12, 0);
     // While the report is up its message loop goes on: ticks, and a click that reaches "Activar".
     boxes_.WhileShown([this] {
@@ -260,7 +260,7 @@ TEST_F(ScheduleTest, AManualClickTakesTheScheduleOutOfForceAndKeepsTheBounds) {
   for (ui::Button* button : {&f.Button1, &f.Button2}) {
     SCOPED_TRACE(::testing::PrintToString(button->Caption()));
     // In force and outside the window: the check holds the program inactive...
-    f.Estado().Habilitar(At(22, 0), At(6, 0));
+    Estado().Habilitar(At(22, 0), At(6, 0));
     now_ = At(12, 0);
     Tick();
     if (button == &f.Button2) {

@@ -98,9 +98,9 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
     if (f.Image2.Visible()) ++litSeconds;
   }
   ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
-  f.Estado().Habilitar(0.0, 0.999);
+  Estado().Habilitar(0.0, 0.999);
   Look();
-  f.Estado().Deshabilitar(0.0, 0.999);
+  Estado().Deshabilitar(0.0, 0.999);
   EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
 
   Click(f.Button2);
@@ -148,7 +148,7 @@ TEST_F(TrayTest, AnUpdateThatFailsIsTriedAgainAndTheIconStaysOurs) {
     c.fail(*this, owner);
     Click(f.Button1);
     // The next change, whatever it is, shows the state the icon missed.
-    f.Estado().Habilitar(0.0, 0.999);
+    Estado().Habilitar(0.0, 0.999);
     ASSERT_FALSE(log_->calls.empty());
     const tizmo_test::NotifyCall last = log_->calls.back();
     EXPECT_TRUE(last.accepted);
@@ -293,7 +293,7 @@ TEST_F(TrayTest, ARegistryThatRefusesIsReportedInAnErrorBox) {
   // A key name longer than the registry allows: every write to it fails.
   const shell::Autostart refused(shell::ModulePath(), std::wstring(300, L'x'));
   shell::Tray tray(
-      f, f.Estado(), {}, {}, [](DWORD, NOTIFYICONDATAW&) { return TRUE; }, refused);
+      f, Estado(), {}, {}, [](DWORD, NOTIFYICONDATAW&) { return TRUE; }, refused);
   tray.Carry(shell::kIniciarConWindows);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].caption, L"Error");
@@ -316,13 +316,13 @@ TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
          EXPECT_EQ(::GetForegroundWindow(), f.Handle());
        }},
       {"Activar, with the schedule in force",
-       [this](TFDaruzar& f) {
-         f.Estado().Habilitar(10.0 / 24, 11.0 / 24);
+       [this](TFDaruzar&) {
+         Estado().Habilitar(10.0 / 24, 11.0 / 24);
          Bandeja().Carry(shell::kActivar);
        },
        [](TrayTest& t, TFDaruzar& f) {
          t.ExpectState(true);
-         EXPECT_FALSE(f.Estado().HorarioVigente().habilitado)
+         EXPECT_FALSE(t.Estado().HorarioVigente().habilitado)
              << "taken out of force, as the button";
          EXPECT_FALSE(::IsWindowVisible(f.Handle())) << "the window stays where it is";
        }},
@@ -349,10 +349,10 @@ TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
 TEST_F(TrayTest, DesactivarFromTheMenuIsTheButtons) {
   TFDaruzar& f = OpenWithTray();
   Click(f.Button1);
-  f.Estado().Habilitar(0.0, 0.999);
+  Estado().Habilitar(0.0, 0.999);
   Bandeja().Carry(shell::kDesactivar);
   ExpectState(false);
-  EXPECT_FALSE(f.Estado().HorarioVigente().habilitado);
+  EXPECT_FALSE(Estado().HorarioVigente().habilitado);
 }
 
 }  // namespace

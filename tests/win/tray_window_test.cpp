@@ -239,6 +239,7 @@ TEST_F(TrayTest, ACloseRequestWhileTheMenuIsUpEndsTheProgramQuietly) {
 // While the help window is up, modally, the icon's menu.
 struct UnderModal {
   TFDaruzar* form = nullptr;
+  engine::KeepAwake* state = nullptr;
   shell::Tray* tray = nullptr;
   HWND help = nullptr;
   struct Seen {
@@ -305,7 +306,7 @@ void CALLBACK UseTheMenuUnderHelp(HWND, UINT, UINT_PTR id, DWORD) {
         {command, ShownHelpWindows(), PickerShown(u.form->Handle()), ::GetForegroundWindow()});
   }
   u.tray->Carry(shell::kActivar);
-  u.activeAfterActivar = u.form->Estado().Activo();
+  u.activeAfterActivar = u.state->Activo();
   u.tray->Carry(shell::kDesactivar);
   ::PostMessageW(u.help, WM_CLOSE, 0, 0);
 }
@@ -315,6 +316,7 @@ TEST_F(TrayTest, WhileAModalWindowIsUpTheMenuBringsItForwardAndOpensNothingNew) 
   FDaruzar = &f;
   UnderModal u;
   u.form = &f;
+  u.state = &Estado();
   u.tray = &Bandeja();
   g_underModal = &u;
   ASSERT_NE(::SetTimer(nullptr, 0, 50, &UseTheMenuUnderHelp), 0u);

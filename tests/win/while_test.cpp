@@ -26,7 +26,7 @@ using ui::WallClock;
 
 TEST_F(TrayTest, AWhileFromTheMenuShowsItsEndEverywhereAndItsEndIsNotified) {
   TFDaruzar& f = OpenWithTray();
-  engine::KeepAwake& estado = f.Estado();
+  engine::KeepAwake& estado = Estado();
   estado.Habilitar(0.0, 0.5);  // a schedule in force, which the choice takes out of force
 
   const auto before = WallClock::now();
@@ -118,7 +118,7 @@ void CALLBACK AnswerUntilWindow(HWND, UINT, UINT_PTR id, DWORD) {
 TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
   TFDaruzar& f = OpenWithTray();
   FDaruzar = &f;
-  engine::KeepAwake& estado = f.Estado();
+  engine::KeepAwake& estado = Estado();
   // The picker starts at the next whole hour after what the clock says: 14:20 here.
   tizmo_test::SetTimeSource(
       [] { return ui::LocalTime{.weekday = 2, .time = (14 * 60 + 20) / 1440.0}; });

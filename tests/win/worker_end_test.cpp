@@ -116,10 +116,10 @@ TEST_F(MainWindowTest, AnEndNoticeThatArrivesAfterAFreshStartIsIgnored) {
   TFDaruzar& f = Open();
   seen_->failNextKey = true;
   Click(f.Button1);
-  Settle();                 // the worker has ended; its notice is still queued
-  f.Estado().Desactivar();  // as the schedule check may do before the queue is handled
-  f.Estado().Activar();     // a fresh worker
-  Pump();                   // now the stale notice arrives
+  Settle();               // the worker has ended; its notice is still queued
+  Estado().Desactivar();  // as the schedule check may do before the queue is handled
+  Estado().Activar();     // a fresh worker
+  Pump();                 // now the stale notice arrives
   ExpectState(true);
   EXPECT_TRUE(HasWorker());
   EXPECT_TRUE(Running());
