@@ -286,6 +286,7 @@ TEST_F(CommandLine, AnEndThatIsNotTodaySaysTomorrow) {
   EXPECT_EQ(TextOf(status_),
             (sameDay ? L"Tizmo activo hasta mañana a las " : L"Tizmo activo hasta las ") +
                 std::wstring(hhmm));
+  SaveShot(main_, "main-until-tomorrow");
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
