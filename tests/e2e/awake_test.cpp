@@ -1,6 +1,7 @@
-// Keeping the system awake where the key alone may not, seen from outside: the line under the state
-// when the session is locked or a press did not take, and (with Wine's trace of the program's
-// calls) the execution state, the session's notifications and the look at each press.
+// Keeping the system awake where the key alone may not, seen from outside: the line under the
+// state, drawn on the screen, when the session is locked or a press did not take, and (with Wine's
+// trace of the program's calls) the execution state, the session's notifications and the look at
+// each press.
 #include <windows.h>
 #include <wtsapi32.h>
 
@@ -15,6 +16,7 @@
 #include "base/ids.h"
 #include "fixture.h"
 #include "options.h"
+#include "screen.h"
 #include "window_query.h"
 
 namespace e2e {
@@ -27,6 +29,9 @@ constexpr auto kPressLookedAt = 4000ms;
 const std::wstring kBloqueada = L"Sesión bloqueada: no se suspenderá";
 const std::wstring kDesconectada = L"Sesión desconectada: no se suspenderá";
 const std::wstring kNoLlega = L"La tecla no llega: no se suspenderá, pero puede bloquearse";
+// The least share of dark pixels that a line's text gives where it lies: each of the three gives
+// at least 4 %, the panel's white under it none.
+constexpr double kInk = 0.01;
 
 class Awake : public ProgramTest {
  protected:
@@ -80,6 +85,16 @@ class Awake : public ProgramTest {
         return testing::AssertionFailure()
                << "the line overlaps \"" << Narrow(TextOf(other)) << "\" or the mascot";
       }
+    }
+    // What the user reads: the text drawn on the screen where the line lies.
+    const auto ink = [](const Image& seen) {
+      return DarkShare(seen, RECT{0, 0, seen.width, seen.height});
+    };
+    const Image seen = LookUntil(main_, rc, [&](const Image& i) { return ink(i) >= kInk; });
+    if (ink(seen) < kInk) {
+      return testing::AssertionFailure()
+             << "the line is not drawn on the screen: " << ink(seen) * 100
+             << " % of its pixels are dark";
     }
     return testing::AssertionSuccess();
   }

@@ -7,6 +7,7 @@
 
 #include "input.h"
 #include "options.h"
+#include "tests/support/handle.h"
 #include "window_query.h"
 
 namespace e2e {
@@ -26,6 +27,9 @@ std::string Slug(const std::string& label) {
   while (!slug.empty() && slug.back() == '-') slug.pop_back();
   return slug;
 }
+
+// How often the screen is looked at while it is awaited: a display's frame.
+constexpr auto kFrame = 16ms;
 
 bool Near(long actual, int expected, int tolerance) {
   return std::abs(actual - expected) <= tolerance;
@@ -125,6 +129,7 @@ testing::AssertionResult ProgramTest::IsActive() const {
 }
 
 testing::AssertionResult ProgramTest::LightsAre(bool lit, const char* label) {
+  WaitForPaint(mascot_);
   RECT client{};
   ::GetClientRect(mascot_, &client);
   const RECT on_screen = ClientToScreenRect(mascot_, client);
@@ -156,11 +161,43 @@ std::wstring ProgramTest::ShotPath(const std::string& name) const {
   return TheOptions().shots_dir + L"\\" + wide + L"-" + std::to_wstring(dpi_) + L".png";
 }
 
-std::wstring ProgramTest::SaveShot(HWND window, const std::string& name) {
-  const std::wstring path = ShotPath(name);
+void ProgramTest::WaitForPaint(HWND window) const {
   // What the window has yet to paint is painted first: the system paints only when the window's
   // thread has nothing else to do, after the round trips that told the test the state changed.
   ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Painted is not yet shown: Wine copies a thread's drawing to the display when the thread next
+  // waits for messages, a moment after it has answered the test, and signals its process idle
+  // while it waits (each time, not only once at start-up as Windows does).
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  const tizmo_test::UniqueHandle process(
+      ::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  if (!process) {
+    ADD_FAILURE() << "the process of the window to be shown could not be opened: error "
+                  << ::GetLastError();
+    return;
+  }
+  const DWORD idle = ::WaitForInputIdle(process.get(), 5000);
+  if (idle != 0) ADD_FAILURE() << "the window's program did not idle after painting: " << idle;
+}
+
+Image ProgramTest::LookUntil(HWND window, const RECT& area,
+                             const std::function<bool(const Image&)>& shown) const {
+  WaitForPaint(window);
+  // Even then the display may serve this look a moment before the program's drawing, and nothing
+  // announces when it has it: the screen is looked at again each frame until it shows.
+  const auto deadline = Clock::now() + kReaction;
+  Image seen = CaptureScreen(area);
+  while (!shown(seen) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(kFrame);
+    seen = CaptureScreen(area);
+  }
+  return seen;
+}
+
+std::wstring ProgramTest::SaveShot(HWND window, const std::string& name) {
+  const std::wstring path = ShotPath(name);
+  WaitForPaint(window);
   const std::string error = SavePng(CaptureScreen(WindowRect(window)), path);
   if (!error.empty()) {
     ADD_FAILURE() << "screenshot " << Narrow(path) << ": " << error;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,8 +46,17 @@ class ProgramTest : public testing::Test {
   // A failed check saves what it saw as fail-<label>-<dpi>.png.
   testing::AssertionResult LightsAre(bool lit, const char* label);
 
-  // Saves the window as <name>-<dpi>.png in the screenshot directory, returning the path (empty
-  // with a test failure when it could not be saved).
+  // Waits until `window` has painted what it had to and its program has gone idle since, which is
+  // when Wine sends a program's drawing to the display (a test failure when it does not within
+  // 5 s).
+  void WaitForPaint(HWND window) const;
+  // Looks at `area` of the screen (physical pixels), after WaitForPaint(window), until `shown`
+  // accepts what is there or the time a user-visible reaction may take has passed; returns the
+  // last look.
+  Image LookUntil(HWND window, const RECT& area,
+                  const std::function<bool(const Image&)>& shown) const;
+  // Saves the window as <name>-<dpi>.png in the screenshot directory once it has been painted
+  // (WaitForPaint), returning the path (empty with a test failure when it could not be saved).
   std::wstring SaveShot(HWND window, const std::string& name);
 
   // One key pressed and released; the program has handled it when this returns (the time a

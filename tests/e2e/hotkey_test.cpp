@@ -1,8 +1,8 @@
 // The hotkey with real keys: chosen in its window (opened by "Atajo de teclado…" from the icon's
 // menu, by its access key), a combination another program holds refused there, and the one chosen
 // pressed anywhere switching the real program on and off, also after a restart, and with a second
-// instance running the first's alone. Screenshots: the window with a combination, and with the
-// refusal.
+// instance running the first's alone; a stored key without Ctrl or Alt held by nobody. Screenshots:
+// the window with a combination, and with the refusal.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -18,6 +18,7 @@
 #include "input.h"
 #include "options.h"
 #include "program.h"
+#include "tests/support/handle.h"
 #include "window_query.h"
 
 namespace e2e {
@@ -133,6 +134,50 @@ TEST_F(Hotkey, ChosenWithRealKeysItSwitchesTheProgramAndIsRemembered) {
   EXPECT_EQ(TextOf(secondStatus), L"Tizmo inactivo") << "not the second's";
   ASSERT_TRUE(::PostMessageW(second.main_window(), WM_CLOSE, 0, 0));
   EXPECT_EQ(second.WaitForExit(kCloseLimit), std::optional<DWORD>(0));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// A stored key without Ctrl or Alt (a hand edit, another program's value) would be taken from
+// whatever the user types anywhere: such a value is held by nobody, and its key pressed does not
+// switch the program. A function key alone is held.
+TEST_F(Hotkey, AStoredKeyWithoutCtrlOrAltIsNotHeldButAFunctionKeyAloneIs) {
+  struct Case {
+    const char* name;
+    bool shift;
+    WORD key;
+    bool held;
+  };
+  const Case cases[] = {
+      {"A", false, 'A', false},
+      {"Shift+A", true, 'A', false},
+      {"F9", false, VK_F9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD stored = (c.shift ? HOTKEYF_SHIFT << 8 : 0) | c.key;
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo", L"Atajo", REG_DWORD,
+                                &stored, sizeof stored),
+              ERROR_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+
+    // Free for any other program to take, as a key for typing must be.
+    const tizmo_test::UniqueWindow probe(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0,
+                                                           HWND_MESSAGE, nullptr,
+                                                           ::GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(probe);
+    const bool free = ::RegisterHotKey(probe.get(), 1, c.shift ? MOD_SHIFT : 0, c.key) != FALSE;
+    if (free) ::UnregisterHotKey(probe.get(), 1);
+    EXPECT_EQ(free, !c.held) << (c.held ? "not held" : "held by the program");
+
+    ASSERT_TRUE(c.shift ? PressKeys({VK_SHIFT, c.key}) : PressKeys({c.key}));
+    std::this_thread::sleep_for(kReaction);
+    Settle();
+    if (c.held) {
+      EXPECT_TRUE(IsActive()) << "the function key alone switches the program";
+    } else {
+      EXPECT_TRUE(IsInactive()) << "the key switched the program";
+    }
+  }
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 

@@ -84,23 +84,38 @@ std::string SavePng(const Image& image, const std::wstring& path) {
   return {};
 }
 
-double RedShare(const Image& image, const RECT& area) {
+namespace {
+
+// Share (0..1) of the pixels in `area` (image coordinates) for which `is(r, g, b)` holds.
+template <class Test>
+double Share(const Image& image, const RECT& area, Test is) {
   const int left = std::max(0, static_cast<int>(area.left));
   const int top = std::max(0, static_cast<int>(area.top));
   const int right = std::min(image.width, static_cast<int>(area.right));
   const int bottom = std::min(image.height, static_cast<int>(area.bottom));
   if (right <= left || bottom <= top) return 0.0;
-  int red = 0;
+  int count = 0;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
       const std::uint32_t p = image.at(x, y);
-      const int r = (p >> 16) & 0xFF;
-      const int g = (p >> 8) & 0xFF;
-      const int b = p & 0xFF;
-      if (r >= 150 && r - g >= 80 && r - b >= 80) ++red;
+      if (is(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+             static_cast<int>(p & 0xFF))) {
+        ++count;
+      }
     }
   }
-  return static_cast<double>(red) / ((right - left) * (bottom - top));
+  return static_cast<double>(count) / ((right - left) * (bottom - top));
+}
+
+}  // namespace
+
+double RedShare(const Image& image, const RECT& area) {
+  return Share(image, area,
+               [](int r, int g, int b) { return r >= 150 && r - g >= 80 && r - b >= 80; });
+}
+
+double DarkShare(const Image& image, const RECT& area) {
+  return Share(image, area, [](int r, int g, int b) { return r + g + b < 3 * 128; });
 }
 
 }  // namespace e2e

@@ -26,5 +26,8 @@ std::string SavePng(const Image& image, const std::wstring& path);
 // Share (0..1) of the pixels in `area` (image coordinates) that are a strong red, as the lit eye
 // light is and nothing else near the eyes is.
 double RedShare(const Image& image, const RECT& area);
+// Share (0..1) of the pixels in `area` (image coordinates) that are dark, as text drawn on a light
+// background is and the background is not.
+double DarkShare(const Image& image, const RECT& area);
 
 }  // namespace e2e

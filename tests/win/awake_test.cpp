@@ -78,6 +78,46 @@ TEST_F(AwakeTest, APressThatDoesNotTakeIsShownUntilOneTakes) {
   EXPECT_EQ(LastTip(), L"Tizmo Vorneo\nTizmo inactivo");
 }
 
+// The line is a window of its own that paints itself: each change of it leaves waiting for a paint
+// all of its window when it comes or its text changes, and the panel under it when it goes.
+TEST_F(AwakeTest, EachChangeOfTheLineIsRepaintedWhereItLies) {
+  TFDaruzar& f = OpenWithTray();
+  Click(f.Button1);
+  HWND line = f.Label1.Handle();
+  HWND panel = f.Panel1.Handle();
+  RECT whole{};
+  ::GetClientRect(line, &whole);
+  const RECT under = f.Label1.BoundsRect();  // the panel's client coordinates
+  const auto waits = [](HWND hwnd, const RECT& area) {
+    RECT update{}, covered{};
+    if (!::GetUpdateRect(hwnd, &update, FALSE)) return testing::AssertionFailure() << "no paint";
+    ::IntersectRect(&covered, &update, &area);
+    if (!::EqualRect(&covered, &area)) return testing::AssertionFailure() << "a part left out";
+    return testing::AssertionSuccess();
+  };
+  // Each change is looked at on its own: what is on the screen before it counts as painted.
+  const auto painted = [&] {
+    ::ValidateRect(line, nullptr);
+    ::ValidateRect(panel, nullptr);
+  };
+
+  painted();
+  f.Estado().TeclaLlego(false);
+  ASSERT_TRUE(::IsWindowVisible(line));
+  EXPECT_TRUE(waits(line, whole)) << "shown";
+
+  painted();
+  f.Estado().CambioDeSesion(engine::Sesion::Bloqueada);
+  EXPECT_EQ(WindowText(line), L"Sesión bloqueada: no se suspenderá");
+  EXPECT_TRUE(waits(line, whole)) << "its text changed while shown";
+
+  painted();
+  f.Estado().CambioDeSesion(engine::Sesion::Abierta);
+  f.Estado().TeclaLlego(true);
+  ASSERT_FALSE(::IsWindowVisible(line));
+  EXPECT_TRUE(waits(panel, under)) << "hidden";
+}
+
 TEST_F(AwakeTest, ALockedSessionIsShownAndSleepThenIsTheUsersChoiceRemembered) {
   TFDaruzar& f = OpenWithTray();
   Click(f.Button1);

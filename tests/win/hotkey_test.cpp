@@ -249,6 +249,7 @@ TEST_F(HotkeyTest, AtStartAStoredHotkeyIsHeldUnlessDamagedOrHeldElsewhereAndNoth
       {"held by another instance", REG_DWORD, kCtrlAltF9, true, 0},
       {"a fifth modifier bit", REG_DWORD, 0x1078, false, 0},
       {"no key", REG_DWORD, 0x0600, false, 0},
+      {"a letter without Ctrl or Alt", REG_DWORD, 'A', false, 0},
       {"of another type", REG_SZ, 0, false, 0},
   };
   for (const Case& c : cases) {
