@@ -102,18 +102,18 @@ TEST_F(AwakeTest, EachChangeOfTheLineIsRepaintedWhereItLies) {
   };
 
   painted();
-  f.Estado().TeclaLlego(false);
+  Estado().TeclaLlego(false);
   ASSERT_TRUE(::IsWindowVisible(line));
   EXPECT_TRUE(waits(line, whole)) << "shown";
 
   painted();
-  f.Estado().CambioDeSesion(engine::Sesion::Bloqueada);
+  Estado().CambioDeSesion(engine::Sesion::Bloqueada);
   EXPECT_EQ(WindowText(line), L"Sesión bloqueada: no se suspenderá");
   EXPECT_TRUE(waits(line, whole)) << "its text changed while shown";
 
   painted();
-  f.Estado().CambioDeSesion(engine::Sesion::Abierta);
-  f.Estado().TeclaLlego(true);
+  Estado().CambioDeSesion(engine::Sesion::Abierta);
+  Estado().TeclaLlego(true);
   ASSERT_FALSE(::IsWindowVisible(line));
   EXPECT_TRUE(waits(panel, under)) << "hidden";
 }
