@@ -154,13 +154,20 @@ bool Tray::HideWindow() {
 
 void Tray::Open() {
   HWND hwnd = window_.Handle();
-  if (::IsIconic(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
+  // Asked before the window shows. While a modal window is up, that one comes to the front: it is
+  // what the user must finish first; the window, disabled under it, is never activated.
+  const HWND modal = ModalWindow();
+  if (::IsIconic(hwnd)) ::ShowWindow(hwnd, modal ? SW_SHOWNOACTIVATE : SW_RESTORE);
   window_.Show();
   // Already shown, it may lie behind other windows; the system may refuse to bring it forward
-  // (another program holds the foreground), and then it flashes on the taskbar instead. While a
-  // modal window is up, that one comes to the front: it is what the user must finish first.
-  const HWND modal = ModalWindow();
+  // (another program holds the foreground), and then it flashes on the taskbar instead.
   ::SetForegroundWindow(modal ? modal : hwnd);
+}
+
+bool Tray::ModalToFront() {
+  const HWND modal = ModalWindow();
+  if (modal) ::SetForegroundWindow(modal);
+  return modal != nullptr;
 }
 
 HWND Tray::ModalWindow() const {
@@ -213,15 +220,20 @@ void Tray::ShowMenu(POINT at) {
   HWND hwnd = window_.Handle();
   // The notification area's convention: the menu's owner in front, or the menu would not close
   // when the user clicks elsewhere; and a message after it, so that it closes at the first click.
-  // A refused SetForegroundWindow leaves a menu that still works.
-  ::SetForegroundWindow(hwnd);
+  // A refused SetForegroundWindow leaves a menu that still works. While a modal window is up, it
+  // is that window: the main window, disabled under it, activated would take the keys (F1 would
+  // open a second help window) and become its own last active popup, hiding the modal window from
+  // ModalWindow().
+  const HWND modal = ModalWindow();
+  HWND owner = modal ? modal : hwnd;
+  ::SetForegroundWindow(owner);
   UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
   flags |= ::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
   const UINT command =
-      static_cast<UINT>(::TrackPopupMenuEx(menu.get(), flags, at.x, at.y, hwnd, nullptr));
+      static_cast<UINT>(::TrackPopupMenuEx(menu.get(), flags, at.x, at.y, owner, nullptr));
   // Only a courtesy to the menu, which has closed by now: the window may be gone too, closed from
   // outside while the menu was up (taskkill, an installer), and then there is nobody to tell.
-  static_cast<void>(::PostMessageW(hwnd, WM_NULL, 0, 0));
+  static_cast<void>(::PostMessageW(owner, WM_NULL, 0, 0));
   menu.reset();
   if (!::IsWindow(hwnd)) return;
   if (command == 0) {
@@ -248,13 +260,13 @@ void Tray::Carry(UINT command) {
       Open();
       if (!ModalWindow() && actions_.schedule) actions_.schedule();
       break;
+    // The help, the hotkey's window and "Hasta las…" come up on their own: the main window stays
+    // where it was, shown or in the notification area.
     case kAyuda:
-      Open();
-      if (!ModalWindow() && actions_.help) actions_.help();
+      if (!ModalToFront() && actions_.help) actions_.help();
       break;
     case kAtajo:
-      Open();
-      if (!ModalWindow() && actions_.hotkey) actions_.hotkey();
+      if (!ModalToFront() && actions_.hotkey) actions_.hotkey();
       break;
     case kIniciarConWindows:
       ToggleAutostart();
@@ -271,8 +283,7 @@ void Tray::Carry(UINT command) {
       }
       break;
     case kHastaLas:
-      Open();
-      if (!ModalWindow() && actions_.untilTime) actions_.untilTime();
+      if (!ModalToFront() && actions_.untilTime) actions_.untilTime();
       break;
     case kPermitirSuspender:
       ordenar_({.accion = command::Accion::PermitirSuspender,
@@ -300,7 +311,9 @@ void Tray::ToggleAutostart() {
       autostart_.Enable();
     }
   } catch (const base::Error& e) {
-    ui::ShowMessageBox(window_.Visible() ? window_.Handle() : nullptr,
+    // Over the window, even while it is hidden: modal as every other window the menu opens, and
+    // brought to the front by the menu until it is answered.
+    ui::ShowMessageBox(window_.Handle(),
                        L"No se pudo cambiar el inicio con Windows (error " +
                            base::Widen(std::to_string(e.Code()).c_str()) + L" del registro).",
                        L"Error", MB_OK | MB_ICONERROR);

@@ -82,8 +82,8 @@ class Tray {
   void ShowMenu(POINT at);
   void Carry(UINT command);
 
-  // Shows the window and brings it to the front, where it was, with the focus where it was; or the
-  // modal window that is up over it.
+  // Shows the window and brings it to the front, where it was, with the focus where it was. While
+  // a modal window is up over it, the window is shown behind that one, which comes to the front.
   void Open();
 
   // The new state as a short notification from the icon, after the hotkey switched it out of sight
@@ -95,8 +95,12 @@ class Tray {
   // window's end.
   std::optional<LRESULT> HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
   void ShowState();
-  // The modal window over the main window (the help window, a message box), or nullptr.
+  // The modal window over the main window (the help window, a message box), or nullptr; the main
+  // window may be hidden meanwhile.
   HWND ModalWindow() const;
+  // Brings the modal window that is up to the front, leaving the main window where it is; false
+  // when there is none.
+  bool ModalToFront();
   bool AddIcon();
   base::UniqueIcon Picture(bool active) const;
   void ToggleAutostart();

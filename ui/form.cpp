@@ -209,6 +209,16 @@ void Form::VisibleChanged() {
       FitClient(Dpi());
     }
   }
+  if (!::IsWindowEnabled(hwnd)) {
+    // Disabled under a modal display, it comes up behind the modal window, which stays in front:
+    // activated, a disabled form would take the keys and become its own last active popup. Its
+    // first control takes the focus once the form is activated.
+    ::ShowWindow(hwnd, SW_SHOWNA);
+    HWND modal = ::GetLastActivePopup(hwnd);
+    if (modal != hwnd && ::IsWindowVisible(modal)) ::SetForegroundWindow(modal);
+    if (first) lastFocus_ = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    return;
+  }
   ::ShowWindow(hwnd, SW_SHOW);
   ::SetForegroundWindow(hwnd);
   if (first) FocusFirst();
@@ -232,6 +242,12 @@ Button* Form::DefaultButton() const noexcept {
 bool Form::PreTranslateMessage(MSG& msg) {
   HWND hwnd = Handle();
   if (!hwnd) return false;
+  // A form disabled under a modal display takes no keys, as the system gives a disabled window no
+  // input: should its window be activated all the same, F1 would open a second help window and Esc
+  // press a button of a window that the user cannot use.
+  if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && !::IsWindowEnabled(hwnd)) {
+    return true;
+  }
   if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleKey(msg)) return true;
   // A key that reaches a window hidden meanwhile (the character of the Space that hid the panel)
   // is no dialog key; Wine's search for a mnemonic would go round for ever looking for it.

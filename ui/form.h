@@ -48,7 +48,8 @@ class Form : public Container {
   ~Form() override;
 
   // Show()/Hide() (from Control) show and hide the window; the first showing places it as the
-  // description says and activates it.
+  // description says and activates it. A form disabled under a modal display is shown behind the
+  // modal window, which comes to the front instead.
 
   // Asks to close, as the close box does: runs OnClose and carries out its action. While a modal
   // display runs (and this form is not it), the display is ended first and this form closes once
@@ -66,8 +67,8 @@ class Form : public Container {
   // cancel button (also when no control has the focus and Esc comes as WM_SYSKEYDOWN) and closes a
   // modal form that has none; F1 runs OnHelp; Enter presses the focused button, or the default one
   // from a control that is no button; Tab moves between
-  // controls and Space presses the focused button (IsDialogMessage). Returns true when it handled
-  // the message.
+  // controls and Space presses the focused button (IsDialogMessage). A form disabled under a modal
+  // display takes no keys at all. Returns true when it handled the message.
   bool PreTranslateMessage(MSG& msg);
 
   // The tooltip control that shows the hints of this form's controls.

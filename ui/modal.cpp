@@ -10,7 +10,9 @@
 namespace ui {
 namespace {
 
-// The other windows of this thread, disabled while a modal display runs.
+// The other windows of this thread, disabled while a modal display runs: those shown, and the
+// program's forms even while hidden (a main form kept out of sight), so that a form shown
+// meanwhile comes up disabled under the modal one.
 class DisabledOthers {
  public:
   explicit DisabledOthers(HWND keep) : keep_(keep) {
@@ -28,7 +30,8 @@ class DisabledOthers {
  private:
   static BOOL CALLBACK Disable(HWND hwnd, LPARAM param) {
     auto* self = reinterpret_cast<DisabledOthers*>(param);
-    if (hwnd != self->keep_ && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+    if (hwnd != self->keep_ && ::IsWindowEnabled(hwnd) &&
+        (::IsWindowVisible(hwnd) || Form::FromWindow(hwnd))) {
       ::EnableWindow(hwnd, FALSE);
       self->disabled_.push_back(hwnd);
     }

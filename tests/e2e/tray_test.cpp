@@ -1,15 +1,20 @@
 // The notification-area icon from outside: minimising into it, its menu driven with the keyboard
 // (Wine lets no other process read that menu), "Iniciar con Windows" writing the Run value, the
-// Run command starting the program with the icon alone, and the icon gone after "Salir".
-// Screenshots: the icon inactive and active, and the menu.
+// Run command starting the program with the icon alone, the icon gone after "Salir", the menu's
+// windows coming up on their own, and the menu under a modal window opening nothing beside it.
+// Screenshots: the icon inactive and active, the menu, "Hasta las…" alone on the screen, and the
+// help in front of the main window after "Abrir".
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,7 +130,50 @@ class Tray : public ProgramTest {
     for (WORD k : keys) ASSERT_TRUE(PressKeys({k}));
     std::this_thread::sleep_for(kReaction);
   }
+
+  // The right click on the icon and the keys pressed in its menu (use with
+  // ASSERT_NO_FATAL_FAILURE).
+  void Choose(std::initializer_list<WORD> keys) {
+    ASSERT_TRUE(OpenMenu(program_->pid()));
+    Keys(keys);
+    Settle();
+  }
+  // The program's shown windows with this caption.
+  std::vector<HWND> Shown(std::wstring_view caption) const {
+    return TopLevelWindows(program_->pid(), caption);
+  }
+  // The one shown window with this caption, or null.
+  HWND TheOne(std::wstring_view caption) const {
+    const std::vector<HWND> windows = Shown(caption);
+    return windows.size() == 1 ? windows.front() : nullptr;
+  }
+  // Whether a time picker shows in the main window: the schedule panel is up.
+  bool ScheduleShown() const {
+    for (HWND w : Descendants(main_)) {
+      if (IsClass(w, L"SysDateTimePick32") && ::IsWindowVisible(w)) return true;
+    }
+    return false;
+  }
+  // The screen's pixels in `area` as <name>-<dpi>.png.
+  void ShotOfArea(const RECT& area, const std::string& name) {
+    const std::wstring path = TheOptions().shots_dir + L"\\" +
+                              std::wstring(name.begin(), name.end()) + L"-" +
+                              std::to_wstring(dpi_) + L".png";
+    EXPECT_EQ(SavePng(CaptureScreen(area), path), "") << name;
+  }
+  // The main window's caption ("Tizmo activo…", "Tizmo inactivo").
+  std::wstring StateCaption() const {
+    for (HWND w : Descendants(main_)) {
+      const std::wstring text = TextOf(w);
+      if (text.starts_with(L"Tizmo ")) return text;
+    }
+    return {};
+  }
 };
+
+constexpr wchar_t kHelp[] = L"Ayuda del Tizmo vorneo";
+constexpr wchar_t kUntil[] = L"Activar hasta las";
+constexpr wchar_t kHotkey[] = L"Atajo de teclado";
 
 TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInTheTray) {
   HWND icon = IconWindowOf(main_);
@@ -245,7 +293,7 @@ TEST_F(Tray, HastaLasFromTheMenuKeepsTheProgramActiveUntilThatTimeAndTheCaptionS
   const std::vector<HWND> asking = TopLevelWindows(program_->pid(), L"Activar hasta las");
   ASSERT_EQ(asking.size(), 1u) << "no \"Activar hasta las\" window after H";
   EXPECT_EQ(::GetWindow(asking[0], GW_OWNER), main_);
-  EXPECT_TRUE(::IsWindowVisible(main_)) << "the window the question is about is shown";
+  EXPECT_TRUE(::IsWindowVisible(main_)) << "the main window, shown, stays shown";
   EXPECT_TRUE(FindDescendant(asking[0], L"Button", L"Aceptar"));
   EXPECT_TRUE(FindDescendant(asking[0], L"Button", L"Cancelar"));
   EXPECT_TRUE(FindDescendant(asking[0], L"", L"Hasta las")) << "the picker's label";
@@ -268,6 +316,159 @@ TEST_F(Tray, HastaLasFromTheMenuKeepsTheProgramActiveUntilThatTimeAndTheCaptionS
   EXPECT_FALSE(::IsWindowEnabled(activar_));
   SaveShot(main_, "main-until");
 
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// The help opened from the main window, every way a user opens it, then the icon's menu: "Ayuda"
+// and "Abrir" bring the help to the front, "Horario…", "Atajo de teclado…" and "Hasta las…" open
+// nothing beside it, and the main window, disabled under it, never comes forward to take the keys
+// (F1 would open a second help window).
+TEST_F(Tray, UnderTheHelpTheMenuBringsItToTheFrontAndOpensNothingBesideIt) {
+  HWND icon = FindDescendant(main_, L"Button", L"Ayuda");
+  ASSERT_NE(icon, nullptr) << "no button \"Ayuda\" (the help icon)";
+  const auto focusIcon = [&] {
+    for (int i = 0; i < 3 && Focus() != icon; ++i) ASSERT_NO_FATAL_FAILURE(Key(VK_TAB));
+    ASSERT_EQ(Focus(), icon);
+  };
+  const struct Way {
+    const char* name;
+    std::function<void()> open;
+    bool everyChoice;  // and not "Ayuda" alone
+  } ways[] = {
+      {"a click on the help icon",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(Click(icon));
+         std::this_thread::sleep_for(kReaction);
+       },
+       true},
+      {"Enter on the help icon",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(focusIcon());
+         ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+       },
+       false},
+      {"Space on the help icon",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(focusIcon());
+         ASSERT_NO_FATAL_FAILURE(Key(VK_SPACE));
+       },
+       false},
+      {"F1", [&] { ASSERT_NO_FATAL_FAILURE(Key(VK_F1)); }, false},
+      {"Ayuda in the menu", [&] { ASSERT_NO_FATAL_FAILURE(Choose({'U'})); }, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_NO_FATAL_FAILURE(way.open());
+    const HWND help = TheOne(kHelp);
+    ASSERT_NE(help, nullptr) << "no help window";
+    ASSERT_FALSE(::IsWindowEnabled(main_));
+
+    ASSERT_NO_FATAL_FAILURE(Choose({'U'}));
+    EXPECT_EQ(Shown(kHelp).size(), 1u) << "Ayuda opened a second help window";
+    EXPECT_EQ(::GetForegroundWindow(), help) << "Ayuda: the help in front";
+    // The keys go to the help window, not to the main window behind it.
+    ASSERT_NO_FATAL_FAILURE(Key(VK_F1));
+    EXPECT_EQ(Shown(kHelp).size(), 1u) << "F1 after the menu opened a second help window";
+    if (way.everyChoice) {
+      ASSERT_NO_FATAL_FAILURE(Choose({'A'}));
+      EXPECT_EQ(::GetForegroundWindow(), help) << "Abrir: the help in front";
+      EXPECT_FALSE(::IsWindowEnabled(main_));
+      // The help in front of the main window, both whole.
+      RECT both{};
+      const RECT a = WindowRect(main_), b = WindowRect(help);
+      ::UnionRect(&both, &a, &b);
+      ShotOfArea(both, "tray-abrir-under-help");
+      ASSERT_NO_FATAL_FAILURE(Choose({'H'}));
+      EXPECT_FALSE(ScheduleShown()) << "Horario: the schedule shown in the disabled main window";
+      EXPECT_EQ(::GetForegroundWindow(), help) << "Horario: the help in front";
+      ASSERT_NO_FATAL_FAILURE(Choose({'J'}));
+      EXPECT_TRUE(Shown(kHotkey).empty()) << "Atajo de teclado opened its window beside the help";
+      ASSERT_NO_FATAL_FAILURE(Choose({'T', 'H'}));
+      EXPECT_TRUE(Shown(kUntil).empty()) << "Hasta las opened its window beside the help";
+      EXPECT_EQ(::GetForegroundWindow(), help) << "the help in front";
+      // Whatever opened beside it goes, with the keys that a user would press there.
+      for (int i = 0; i < 2 && ::GetForegroundWindow() != help; ++i) Key(VK_ESCAPE);
+    }
+    // The help's Esc closes it, and the main window takes input again.
+    ASSERT_NO_FATAL_FAILURE(Key(VK_ESCAPE));
+    EXPECT_TRUE(Shown(kHelp).empty()) << "Esc left a help window up";
+    for (HWND w : Shown(kHelp)) ::PostMessageW(w, WM_CLOSE, 0, 0);
+    Settle();
+    EXPECT_TRUE(::IsWindowEnabled(main_));
+    EXPECT_TRUE(IsInactive());
+  }
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// Started in the notification area, the windows of the icon's menu come up on their own: "Hasta
+// las…" asks with the main window still hidden, and Esc leaves it hidden and the program as it was;
+// "Ayuda" and "Atajo de teclado…" the same. They are modal all the same: while one is up the menu
+// brings it to the front and opens nothing beside it, and "Abrir" shows the main window behind it.
+TEST_F(Tray, TheMenusWindowsComeUpOnTheirOwnAndTheWindowStaysInTheTray) {
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+  program_ =
+      std::make_unique<Program>(L"\"" + TheOptions().program + L"\" /bandeja /activar:1", false);
+  ASSERT_TRUE(program_->error().empty()) << program_->error();
+  main_ = program_->main_window();
+  const std::wstring state = StateCaption();
+  ASSERT_TRUE(state.starts_with(L"Tizmo activo hasta las")) << Narrow(state);
+
+  ASSERT_NO_FATAL_FAILURE(Choose({'T', 'H'}));
+  HWND asking = TheOne(kUntil);
+  ASSERT_NE(asking, nullptr) << "no \"Activar hasta las\" window";
+  EXPECT_FALSE(::IsWindowVisible(main_)) << "the main window came out of the notification area";
+  EXPECT_EQ(::GetForegroundWindow(), asking);
+  EXPECT_FALSE(::IsWindowEnabled(main_)) << "modal over the hidden main window";
+  // The whole screen: the question alone, and the icon.
+  ShotOfArea({0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+             "tray-hasta-las-alone");
+  // Modal while the main window is hidden: the menu brings it forward and opens nothing beside.
+  ASSERT_NO_FATAL_FAILURE(Choose({'U'}));
+  EXPECT_TRUE(Shown(kHelp).empty()) << "Ayuda opened the help beside \"Hasta las\"";
+  ASSERT_NO_FATAL_FAILURE(Choose({'J'}));
+  EXPECT_TRUE(Shown(kHotkey).empty()) << "Atajo de teclado opened its window beside";
+  EXPECT_EQ(::GetForegroundWindow(), asking) << "\"Hasta las\" in front";
+  EXPECT_FALSE(::IsWindowVisible(main_));
+  for (HWND w : Shown(kHelp)) ::PostMessageW(w, WM_CLOSE, 0, 0);
+  for (HWND w : Shown(kHotkey)) ::PostMessageW(w, WM_CLOSE, 0, 0);
+  Settle();
+
+  ASSERT_NO_FATAL_FAILURE(Keys({VK_ESCAPE}));
+  Settle();
+  EXPECT_FALSE(::IsWindow(asking)) << "Esc did not close \"Hasta las\"";
+  EXPECT_FALSE(::IsWindowVisible(main_)) << "Esc left the main window shown";
+  EXPECT_EQ(StateCaption(), state) << "Esc changed the state";
+
+  // "Ayuda" and "Atajo de teclado…": the same, each closed by its Esc.
+  for (const auto& [key, caption] : {std::pair{WORD{'U'}, kHelp}, std::pair{WORD{'J'}, kHotkey}}) {
+    SCOPED_TRACE(Narrow(caption));
+    ASSERT_NO_FATAL_FAILURE(Choose({key}));
+    HWND window = TheOne(caption);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(main_)) << "the main window came out of the notification area";
+    EXPECT_EQ(::GetForegroundWindow(), window);
+    ASSERT_NO_FATAL_FAILURE(Keys({VK_ESCAPE}));
+    Settle();
+    EXPECT_FALSE(::IsWindow(window)) << "Esc did not close it";
+    EXPECT_FALSE(::IsWindowVisible(main_));
+  }
+
+  // "Abrir" (here, a click on the icon) under "Hasta las…": the main window shows behind it.
+  ASSERT_NO_FATAL_FAILURE(Choose({'T', 'H'}));
+  asking = TheOne(kUntil);
+  ASSERT_NE(asking, nullptr);
+  ASSERT_TRUE(ClickAt(IconCentre()));
+  std::this_thread::sleep_for(kReaction);
+  Settle();
+  EXPECT_TRUE(::IsWindowVisible(main_));
+  EXPECT_FALSE(::IsWindowEnabled(main_));
+  EXPECT_EQ(::GetForegroundWindow(), asking) << "\"Hasta las\" in front of the main window";
+  ASSERT_NO_FATAL_FAILURE(Keys({VK_ESCAPE}));
+  Settle();
+  EXPECT_FALSE(::IsWindow(asking));
+  EXPECT_TRUE(::IsWindowVisible(main_)) << "shown, it stays shown";
+  EXPECT_TRUE(::IsWindowEnabled(main_));
+  EXPECT_EQ(StateCaption(), state);
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 

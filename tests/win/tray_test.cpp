@@ -298,6 +298,15 @@ TEST_F(TrayTest, ARegistryThatRefusesIsReportedInAnErrorBox) {
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].caption, L"Error");
   EXPECT_NE(boxes_.Shown()[0].text.find(L"inicio con Windows"), std::wstring::npos);
+  EXPECT_EQ(boxes_.Shown()[0].owner, f.Handle()) << "modal over the window";
+  // With the window in the notification area too: modal over it all the same, so that the menu
+  // brings the box to the front instead of opening anything beside it.
+  ::SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  ASSERT_FALSE(::IsWindowVisible(f.Handle()));
+  tray.Carry(shell::kIniciarConWindows);
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[1].owner, f.Handle()) << "modal over the hidden window";
 }
 
 TEST_F(TrayTest, TheIconsEventsAndMenuItemsDriveTheWindow) {
