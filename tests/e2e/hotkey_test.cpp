@@ -181,5 +181,34 @@ TEST_F(Hotkey, AStoredKeyWithoutCtrlOrAltIsNotHeldButAFunctionKeyAloneIs) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
+// A remembered hotkey that another program holds at start is not held, and the window shows none;
+// "Quitar" there still means none from now on: with the other program gone, the next start holds
+// nothing, and the combination switches nothing.
+TEST_F(Hotkey, QuitarForgetsARememberedHotkeyThatWasRefusedAtStart) {
+  const DWORD stored = kCtrlAltF9;
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo", L"Atajo", REG_DWORD,
+                              &stored, sizeof stored),
+            ERROR_SUCCESS);
+  const tizmo_test::UniqueWindow other(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0,
+                                                         HWND_MESSAGE, nullptr,
+                                                         ::GetModuleHandleW(nullptr), nullptr));
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(::RegisterHotKey(other.get(), 1, MOD_CONTROL | MOD_ALT, VK_F9));
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(OpenHotkeyWindow());
+  EXPECT_EQ(Shown(), 0) << "none is held";
+  HWND quitar = FindDescendant(window_, L"Button", L"Quitar");
+  ASSERT_NE(quitar, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(quitar));
+  EXPECT_FALSE(::IsWindow(window_)) << "Quitar closes the window";
+  EXPECT_EQ(Stored(), std::optional<DWORD>(0)) << "none remembered";
+  ::UnregisterHotKey(other.get(), 1);
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(Combination(VK_F9));
+  EXPECT_TRUE(IsInactive()) << "the combination removed still switches the program";
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
 }  // namespace
 }  // namespace e2e
