@@ -160,7 +160,11 @@ void KeepAwake::TerminoProceso() {
 void KeepAwake::Terminar() {
   if (informandoError_) return;
   const Limite ended = limite_;
-  DesactivarAMano();
+  // Inactive as by "Desactivar"; the schedule was taken out of force when the activation began,
+  // and its end is no choice of the user's to remember: with two instances, another's newer
+  // schedule stays.
+  Apagar();
+  Avisar();
   fin_.Notify(ended);
 }
 

@@ -59,7 +59,8 @@ class KeepAwake {
   // `changed` runs after every change of the state or the schedule, until the token is dropped.
   [[nodiscard]] Subscription Observe(std::function<void()> changed);
   // `changed` runs after each of the user's changes of the schedule: Habilitar, Deshabilitar and
-  // the manual choices that take it out of force. Never for the check, nor for Restaurar.
+  // the manual choices that take it out of force. Never for the check, for Restaurar, nor for the
+  // end of an activation for a while.
   [[nodiscard]] Subscription ObserveSchedule(std::function<void()> changed);
 
   // `changed` runs after each change of RetieneSistema(), with its new value, until the token is

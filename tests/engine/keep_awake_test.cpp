@@ -450,6 +450,7 @@ TEST_F(LimitedActivation, EndsAtItsWallClockTimeAndNotBeforeWhateverTheClockDid)
     }
     if (c.endsAt < c.looks.size()) {
       ExpectInactiveWithNoLimit();
+      EXPECT_EQ(scheduleChanges, 1) << "the end is no change of the schedule to remember";
       ASSERT_EQ(endings.size(), 1u);
       EXPECT_EQ(endings[0].tipo, Limite::Tipo::Hora);
       EXPECT_EQ(endings[0].fin, kFin);
