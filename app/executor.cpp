@@ -92,6 +92,9 @@ void Executor::Ejecutar(const command::Orden& orden) {
       break;
     case Accion::Ninguna:
     case Accion::Ayuda:
+    case Accion::Estado:
+    case Accion::Vigilar:
+    case Accion::Olvidar:
       break;
   }
 }

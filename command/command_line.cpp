@@ -42,12 +42,15 @@ bool EnRango(Accion accion, std::uint32_t valor) {
     // Nothing else travels: no order at all, the usage, and the program's own ways in.
     case Accion::Ninguna:
     case Accion::Ayuda:
+    case Accion::Estado:
     case Accion::Alternar:
     case Accion::PermitirSuspender:
     case Accion::Habilitar:
     case Accion::Deshabilitar:
     case Accion::Mirar:
     case Accion::FinDelProceso:
+    case Accion::Vigilar:
+    case Accion::Olvidar:
       break;
   }
   return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace command {
 
@@ -14,10 +15,12 @@ enum class Accion : std::uint32_t {
   Activar,         // active with no end
   ActivarMinutos,  // valor: minutes, 1..1440
   Hasta,           // valor: minute of the day, 0..1439
-  Mientras,        // valor: a process id
+  Mientras,        // valor: a process id; or 0 and `nombre`: every process of that image name
   Desactivar,
   Salir,
-  Ayuda,  // "/?": the usage, nothing else
+  Ayuda,   // "/?": the usage, nothing else
+  Estado,  // "/estado": the running instances' state on the console; the sender's own, it never
+           // travels
   // The program's own ways in only: no command line gives them and no message carries them.
   Alternar,           // the hotkey: Activar while inactive, Desactivar while active
   PermitirSuspender,  // valor: 1 lets the system sleep while the session is locked, 0 not
@@ -25,6 +28,8 @@ enum class Accion : std::uint32_t {
   Deshabilitar,       // desde, hasta, dias: the schedule chosen, out of force
   Mirar,              // the state's look at its clock: an end that has come, the schedule
   FinDelProceso,      // valor: the number of the watch whose process ended
+  Vigilar,            // nombre joins the programs whose running keeps the program active
+  Olvidar,            // nombre leaves them
 };
 
 struct Orden {
@@ -35,6 +40,9 @@ struct Orden {
   double desde = 0.0;
   double hasta = 0.0;
   std::uint8_t dias = 0x7F;
+  // Mientras, Vigilar and Olvidar: an image's file name ("obs64.exe"), as NombreDePrograma leaves
+  // it.
+  std::wstring nombre{};
   friend bool operator==(const Orden&, const Orden&) = default;
 };
 
