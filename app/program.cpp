@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "engine/avisos.h"
 #include "engine/win32_platform.h"
 #include "engine/win32_power.h"
 #include "engine/worker.h"
@@ -11,6 +12,7 @@
 #include "forms/Unit1.h"
 #include "ui/application.h"
 #include "ui/clock.h"
+#include "ui/local_time.h"
 #include "ui/message_box.h"
 
 namespace tizmo {
@@ -95,6 +97,12 @@ void Program::ElegirAtajo() {
   TFAtajo ventana(ventana_.get(), atajo_->Held(),
                   [this](std::uint16_t combinacion) { return atajo_->Choose(combinacion); });
   ventana.ShowModal();
+}
+
+std::wstring Program::TextoDelEstado() const {
+  const auto fin = estado_.LimiteActual().fin;
+  return engine::TextoDelEstado(estado_,
+                                {ui::LocalHourMinute(fin), ui::OnALaterDay(fin, ui::Now().wall)});
 }
 
 }  // namespace tizmo

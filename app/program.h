@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/executor.h"
 #include "app/remembered.h"
@@ -61,6 +62,10 @@ class Program {
 
   // "Atajo de teclado…": the hotkey window, modal over the main window.
   void ElegirAtajo();
+
+  // The state in the caption's words, with an end read on the user's clock now: the reason given
+  // to the system and to scripts.
+  std::wstring TextoDelEstado() const;
 
  private:
   // What the worker's messages say.
