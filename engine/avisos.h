@@ -32,19 +32,24 @@ struct FinLeido {
   bool manana = false;
 };
 
-// The state as the caption and the tip say it: "Tizmo inactivo", "Tizmo activo", or with the end
-// of an activation for a while, "Tizmo activo hasta las 17:30", "Tizmo activo hasta mañana a las
-// 07:35" or "Tizmo activo mientras se ejecute build.exe". `fin` is read only for an end in time.
+// The state as the caption and the tip say it, with its reason: "Tizmo inactivo", "Tizmo activo",
+// "Tizmo activo hasta las 17:30" (an activation until a time, or the schedule inside its window),
+// "Tizmo activo hasta mañana a las 07:35", or "Tizmo activo mientras se ejecute build.exe" (a
+// process an activation waits for, or the first of the listed programs that runs). `fin` is the
+// reason's end (FinDelMotivo) as read on the user's clock, and read only when there is one.
 inline std::wstring TextoDelEstado(const KeepAwake& estado, const FinLeido& fin) {
-  if (!estado.Activo()) return L"Tizmo inactivo";
-  const Limite& limite = estado.LimiteActual();
-  switch (limite.tipo) {
-    case Limite::Tipo::Hora:
+  switch (estado.MotivoActual()) {
+    case Motivo::Ninguno:
+      return L"Tizmo inactivo";
+    case Motivo::Hora:
+    case Motivo::Horario:
       return (fin.manana ? L"Tizmo activo hasta mañana a las " : L"Tizmo activo hasta las ") +
              fin.hora;
-    case Limite::Tipo::Proceso:
-      return L"Tizmo activo mientras se ejecute " + limite.proceso;
-    case Limite::Tipo::Ninguno:
+    case Motivo::Proceso:
+      return L"Tizmo activo mientras se ejecute " + estado.LimiteActual().proceso;
+    case Motivo::Programas:
+      return L"Tizmo activo mientras se ejecute " + estado.ProgramasEnMarcha().front();
+    case Motivo::AMano:
       break;
   }
   return L"Tizmo activo";

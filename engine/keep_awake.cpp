@@ -1,9 +1,24 @@
 #include "engine/keep_awake.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
 namespace engine {
+namespace {
+
+wchar_t Plegada(wchar_t c) noexcept {
+  // A to Z, and À to Þ but for ×: the capitals that file names are typed with.
+  if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+  return c;
+}
+
+}  // namespace
+
+bool MismoPrograma(std::wstring_view a, std::wstring_view b) noexcept {
+  return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return Plegada(x) == Plegada(y); });
+}
 
 KeepAwake::KeepAwake(WorkerFactory makeWorker, FailureReport reportFailure, double ahora)
     : makeWorker_(std::move(makeWorker)), reportFailure_(std::move(reportFailure)) {
@@ -22,6 +37,88 @@ Subscription KeepAwake::Observe(std::function<void()> changed) {
 
 Subscription KeepAwake::ObserveFin(std::function<void(const Limite&)> ended) {
   return fin_.Add(std::move(ended));
+}
+
+Subscription KeepAwake::ObserveProgramas(std::function<void()> changed) {
+  return programasChanged_.Add(std::move(changed));
+}
+
+Motivo KeepAwake::MotivoActual() const noexcept {
+  if (!activo_) return Motivo::Ninguno;
+  switch (limite_.tipo) {
+    case Limite::Tipo::Hora:
+      return Motivo::Hora;
+    case Limite::Tipo::Proceso:
+      return Motivo::Proceso;
+    case Limite::Tipo::Ninguno:
+      break;
+  }
+  if (!enMarcha_.empty()) return Motivo::Programas;
+  return HorarioLoQuiere() ? Motivo::Horario : Motivo::AMano;
+}
+
+std::optional<std::chrono::system_clock::time_point> KeepAwake::FinDelMotivo() const noexcept {
+  switch (MotivoActual()) {
+    case Motivo::Hora:
+      return limite_.fin;
+    case Motivo::Horario: {
+      // From the last look to the window's end, across midnight where the window runs past it.
+      double falta = horario_.hasta - visto_->hora;
+      if (falta <= 0) falta += 1.0;
+      return visto_->reloj + std::chrono::milliseconds(std::llround(falta * 86'400'000.0));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool KeepAwake::HorarioLoQuiere() const noexcept {
+  return horario_.habilitado && visto_ &&
+         DentroDeVentana(*visto_, horario_.desde, horario_.hasta, horario_.dias);
+}
+
+void KeepAwake::RestaurarProgramas(std::vector<std::wstring> programas) {
+  programas_.clear();
+  for (std::wstring& programa : programas) {
+    const bool repetido = std::ranges::any_of(
+        programas_, [&](const std::wstring& p) { return MismoPrograma(p, programa); });
+    if (!repetido) programas_.push_back(std::move(programa));
+  }
+}
+
+void KeepAwake::Vigilar(std::wstring programa) {
+  if (std::ranges::any_of(programas_,
+                          [&](const std::wstring& p) { return MismoPrograma(p, programa); })) {
+    return;
+  }
+  programas_.push_back(std::move(programa));
+  programasChanged_.Notify();
+}
+
+void KeepAwake::Olvidar(std::wstring_view programa) {
+  if (std::erase_if(programas_,
+                    [&](const std::wstring& p) { return MismoPrograma(p, programa); }) == 0) {
+    return;
+  }
+  programasChanged_.Notify();
+}
+
+void KeepAwake::EnMarcha(std::vector<std::wstring> enMarcha) {
+  if (cerrando_ || informandoError_ || enMarcha == enMarcha_) return;
+  enMarcha_ = std::move(enMarcha);
+  if (!enMarcha_.empty()) {
+    Encender();
+    if (activo_) limite_ = {};
+  } else if (HorarioLoQuiere()) {
+    if (activo_) {
+      limite_ = {};
+    } else {
+      Encender();
+    }
+  } else {
+    Apagar();
+  }
+  Avisar();
 }
 
 Subscription KeepAwake::ObserveRetencion(std::function<void(bool retener)> changed) {
@@ -206,13 +303,15 @@ void KeepAwake::Deshabilitar(double desde, double hasta, Dias dias) {
 }
 
 void KeepAwake::ComprobarHorario(Momento now) {
+  visto_ = now;
   if (informandoError_) return;
   switch (engine::ComprobarHorario(horario_, now, activo_)) {
     case Cambio::Activar:
       Activar();
       break;
     case Cambio::Desactivar:
-      Desactivar();
+      // Outside its window the schedule lets the listed programs keep the program active.
+      if (enMarcha_.empty()) Desactivar();
       break;
     case Cambio::Ninguno:
       break;

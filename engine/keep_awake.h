@@ -8,7 +8,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/horario.h"
 #include "engine/observers.h"
@@ -41,6 +44,20 @@ struct Limite {
   friend bool operator==(const Limite&, const Limite&) = default;
 };
 
+// Why the program is active, as the views say it.
+enum class Motivo {
+  Ninguno,    // inactive
+  AMano,      // a choice with no end: "Activar", an order, the hotkey
+  Hora,       // an activation for a while, until a time
+  Proceso,    // an activation for a while, while a process runs
+  Programas,  // one of the programs the user listed runs
+  Horario,    // the schedule, inside its window
+};
+
+// Whether two programs' file names are the same file name, as the system compares them: case
+// aside (of the Latin letters, which is what a name is typed with).
+bool MismoPrograma(std::wstring_view a, std::wstring_view b) noexcept;
+
 class KeepAwake {
  public:
   // Makes the worker, frozen, with `running` as its run flag. Throws std::system_error when the
@@ -71,7 +88,15 @@ class KeepAwake {
   // with the limit that ended, after the views have been told; never for the other roads out.
   [[nodiscard]] Subscription ObserveFin(std::function<void(const Limite&)> ended);
 
+  // `changed` runs after each change of the programs listed (Vigilar, Olvidar); never for
+  // RestaurarProgramas.
+  [[nodiscard]] Subscription ObserveProgramas(std::function<void()> changed);
+
   bool Activo() const noexcept { return activo_; }
+  Motivo MotivoActual() const noexcept;
+  // The end that the reason has: an activation's until a time, or the schedule's window's as of
+  // the last look; none for the others.
+  std::optional<std::chrono::system_clock::time_point> FinDelMotivo() const noexcept;
   // The end of the activation that runs; Tipo::Ninguno while inactive or active with no end.
   const Limite& LimiteActual() const noexcept { return limite_; }
   // Whether the system is to be held awake (sleep and hibernation kept away, whether the key
@@ -92,6 +117,10 @@ class KeepAwake {
             .habilitado = horario_.habilitado,
             .dias = elegido_.dias};
   }
+  // The programs whose running keeps the program active, as the user listed them ("obs64.exe").
+  const std::vector<std::wstring>& Programas() const noexcept { return programas_; }
+  // The ones of them that run now, in the list's order, each named as its running file is.
+  const std::vector<std::wstring>& ProgramasEnMarcha() const noexcept { return enMarcha_; }
   // Whether an eye light may come on: a change posted just before a freeze or a stop can arrive
   // after it, and then it may only go dark.
   bool LucesPermitidas() const noexcept;
@@ -130,6 +159,15 @@ class KeepAwake {
   void Deshabilitar(double desde, double hasta, Dias dias = kTodosLosDias);
   // The once-a-second check at the moment `now`.
   void ComprobarHorario(Momento now);
+  // The list an earlier run left, before anything acts on it; nobody is told.
+  void RestaurarProgramas(std::vector<std::wstring> programas);
+  // The user's choice: `programa` joins the list (once, whatever its case), or leaves it.
+  void Vigilar(std::wstring programa);
+  void Olvidar(std::wstring_view programa);
+  // The watch's news: the listed programs that run now. A change of them decides as the schedule's
+  // bounds do: some run, active; none, inactive unless the schedule in force wants it active. Until
+  // the next change a choice by hand holds, and an activation for a while gives way to it.
+  void EnMarcha(std::vector<std::wstring> enMarcha);
   // The worker's notice that it ended after an error: shows the program inactive, unless a fresh
   // worker has started meanwhile.
   void FinHilo();
@@ -156,6 +194,8 @@ class KeepAwake {
   void RevisarRetencion();
   // An activation for a while: from inactive or from active, `limite` then its end.
   void ActivarConLimite(Limite limite);
+  // Whether the schedule in force wants the program active at the last look.
+  bool HorarioLoQuiere() const noexcept;
   void Terminar();
 
   WorkerFactory makeWorker_;
@@ -169,7 +209,10 @@ class KeepAwake {
   Horario horario_;
   Horario elegido_;  // only its times and days: whether in force is horario_'s
   Limite limite_;
-  int diaVisto_ = -1;  // the day of the week at the last look
+  int diaVisto_ = -1;             // the day of the week at the last look
+  std::optional<Momento> visto_;  // the last look, for the schedule's reason
+  std::vector<std::wstring> programas_;
+  std::vector<std::wstring> enMarcha_;
   // While the report of a failed creation is up, its box's message loop still runs the timer and
   // could run the buttons: they do nothing until it is dismissed, or each would stack a box.
   bool informandoError_ = false;
@@ -177,6 +220,7 @@ class KeepAwake {
   Observers<> scheduleChanged_;
   Observers<bool> retencion_;
   Observers<const Limite&> fin_;
+  Observers<> programasChanged_;
   // The run flag belongs to the worker in Hilo; with no worker it stays clear. Declared before
   // the worker, which holds a reference to it.
   std::atomic<bool> Ejecutando{false};

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/avisos.h"
 #include "engine/keep_awake.h"
 #include "worker_test_support.h"
 
@@ -586,6 +587,120 @@ TEST_F(LimitedActivation, AWorkerThatCannotBeMadeChangesNothing) {
   EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
   EXPECT_TRUE(estado->HorarioVigente().habilitado) << "the schedule stays in force";
   EXPECT_EQ(scheduleChanges, 0);
+}
+
+// The programs the user listed: active while one of them runs, as the schedule is inside its hours.
+class ListedPrograms : public LimitedActivation {
+ public:
+  void Make() {
+    LimitedActivation::Make();
+    listChanged = estado->ObserveProgramas([this] { ++listChanges; });
+  }
+  std::wstring Texto() const {
+    return TextoDelEstado(*estado, {.hora = L"18:00", .manana = false});
+  }
+
+  Subscription listChanged;
+  int listChanges = 0;
+};
+
+TEST_F(ListedPrograms, TheListHoldsEachNameOnceWhateverItsCase) {
+  Make();
+  estado->RestaurarProgramas({L"obs64.exe", L"Backup.exe", L"OBS64.EXE"});
+  EXPECT_EQ(estado->Programas(), (std::vector<std::wstring>{L"obs64.exe", L"Backup.exe"}));
+  EXPECT_EQ(listChanges, 0) << "what an earlier run left is nobody's news";
+  estado->Vigilar(L"BACKUP.exe");
+  EXPECT_EQ(listChanges, 0) << "already there";
+  estado->Vigilar(L"Ñandú.exe");
+  estado->Vigilar(L"ñANDÚ.EXE");
+  EXPECT_EQ(listChanges, 1);
+  estado->Olvidar(L"OBS64.exe");
+  estado->Olvidar(L"nada.exe");
+  EXPECT_EQ(estado->Programas(), (std::vector<std::wstring>{L"Backup.exe", L"Ñandú.exe"}));
+  EXPECT_EQ(listChanges, 2);
+  EXPECT_FALSE(estado->Activo()) << "a list alone switches nothing on";
+}
+
+TEST_F(ListedPrograms, ActiveWhileOneRunsAndAChoiceByHandHoldsUntilTheyChange) {
+  Make();
+  estado->RestaurarProgramas({L"obs64.exe", L"backup.exe"});
+  estado->EnMarcha({L"OBS64.exe"});
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_EQ(estado->MotivoActual(), Motivo::Programas);
+  EXPECT_EQ(Texto(), L"Tizmo activo mientras se ejecute OBS64.exe");
+  EXPECT_FALSE(estado->FinDelMotivo());
+  EXPECT_EQ(scheduleChanges, 0) << "no choice of the user's";
+
+  estado->EnMarcha({L"OBS64.exe", L"backup.exe"});
+  estado->EnMarcha({L"backup.exe"});
+  EXPECT_TRUE(estado->Activo()) << "one still runs";
+  EXPECT_EQ(Texto(), L"Tizmo activo mientras se ejecute backup.exe");
+
+  // Switched off by hand: it holds while the same ones run, and gives way when they change.
+  estado->DesactivarAMano();
+  estado->EnMarcha({L"backup.exe"});
+  EXPECT_FALSE(estado->Activo());
+  estado->EnMarcha({L"OBS64.exe", L"backup.exe"});
+  EXPECT_TRUE(estado->Activo());
+
+  // An activation for a while gives way too: its end would switch off while one runs.
+  estado->ActivarHasta(kFin);
+  estado->EnMarcha({L"OBS64.exe"});
+  EXPECT_EQ(estado->LimiteActual().tipo, Limite::Tipo::Ninguno);
+  estado->ComprobarFin(kFin);
+  EXPECT_TRUE(estado->Activo());
+  EXPECT_TRUE(endings.empty());
+
+  estado->EnMarcha({});
+  ExpectInactiveWithNoLimit();
+  EXPECT_TRUE(endings.empty()) << "no end of an activation for a while to tell";
+  EXPECT_EQ(Texto(), L"Tizmo inactivo");
+
+  // Switched on by hand with none running: no end until the listed ones change.
+  estado->ActivarAMano();
+  EXPECT_EQ(estado->MotivoActual(), Motivo::AMano);
+  estado->EnMarcha({L"backup.exe"});
+  estado->EnMarcha({});
+  EXPECT_FALSE(estado->Activo());
+}
+
+TEST_F(ListedPrograms, BesideTheScheduleEachKeepsItActiveInItsOwnTime) {
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  Make();
+  estado->Habilitar(At(8, 0), At(18, 0));
+  const auto reloj = kFin - hours(100);
+  estado->Mirar({.dia = kMiercoles, .hora = At(7, 0), .reloj = reloj});
+  estado->EnMarcha({L"obs64.exe"});
+  estado->Mirar({.dia = kMiercoles, .hora = At(7, 0, 1), .reloj = reloj});
+  EXPECT_TRUE(estado->Activo()) << "outside its hours the schedule lets the program run on";
+  estado->Mirar({.dia = kMiercoles, .hora = At(9, 0), .reloj = reloj + hours(2)});
+  estado->EnMarcha({});
+  EXPECT_TRUE(estado->Activo()) << "inside its hours the schedule holds it";
+  EXPECT_TRUE(estado->HorarioVigente().habilitado);
+  EXPECT_EQ(estado->MotivoActual(), Motivo::Horario);
+  EXPECT_EQ(estado->FinDelMotivo(), reloj + hours(11)) << "the window's end, 18:00";
+  EXPECT_EQ(Texto(), L"Tizmo activo hasta las 18:00");
+
+  estado->EnMarcha({L"obs64.exe"});
+  estado->Mirar({.dia = kMiercoles, .hora = At(18, 0), .reloj = reloj + hours(11)});
+  EXPECT_TRUE(estado->Activo()) << "past its hours while one runs";
+  estado->EnMarcha({});
+  EXPECT_FALSE(estado->Activo());
+  EXPECT_TRUE(estado->HorarioVigente().habilitado) << "the schedule stays in force";
+
+  // A window across midnight: its end is tomorrow's.
+  estado->Habilitar(At(22, 0), At(2, 30));
+  estado->Mirar({.dia = kMiercoles, .hora = At(23, 0), .reloj = reloj + hours(16)});
+  EXPECT_EQ(estado->MotivoActual(), Motivo::Horario);
+  EXPECT_EQ(estado->FinDelMotivo(), reloj + hours(19) + minutes(30));
+}
+
+TEST_F(ListedPrograms, NothingChangesWhileClosing) {
+  Make();
+  estado->Detener();
+  estado->EnMarcha({L"obs64.exe"});
+  EXPECT_FALSE(estado->Activo());
 }
 
 }  // namespace
