@@ -25,20 +25,31 @@ engine::Momento MomentoDe(const ui::LocalTime& ahora) {
 Executor::Executor(ui::AppContext& app, engine::KeepAwake& estado, Hooks hooks)
     : estado_(estado),
       hooks_(std::move(hooks)),
-      reloj_(app, kClockWindowName, [this](UINT msg, WPARAM wparam, LPARAM lparam) {
-        return HandleMessage(msg, wparam, lparam);
-      }) {
+      reloj_(app, kClockWindowName,
+             [this](UINT msg, WPARAM wparam, LPARAM lparam) {
+               return HandleMessage(msg, wparam, lparam);
+             }),
+      programas_(reloj_.Handle(), ids::kProcessEndedMessage, ids::kProgramsLookTimer,
+                 vigilancias_) {
   base::Check(::SetTimer(reloj_.Handle(), ids::kStateClockTimer, kLookInterval, nullptr),
               "SetTimer");
   // The watch goes with the activation it serves, however that ends.
   vigilar_ = estado_.Observe([this] {
-    if (estado_.LimiteActual().tipo != engine::Limite::Tipo::Proceso) vigilado_.reset();
+    if (estado_.LimiteActual().tipo != engine::Limite::Tipo::Proceso) {
+      vigilado_.reset();
+      mientras_.reset();
+    }
   });
+  // The list as an earlier run left it, and each change the user makes to it.
+  estado_.EnMarcha(programas_.Watch(estado_.Programas()));
+  listados_ =
+      estado_.ObserveProgramas([this] { estado_.EnMarcha(programas_.Watch(estado_.Programas())); });
 }
 
-// The watch stops before the window its end is posted to goes.
+// The watches stop before the window their ends are posted to goes.
 Executor::~Executor() {
   vigilado_.reset();
+  mientras_.reset();
 }
 
 void Executor::Ejecutar(const command::Orden& orden) {
@@ -55,7 +66,11 @@ void Executor::Ejecutar(const command::Orden& orden) {
                                              static_cast<int>(orden.valor % 60)));
       break;
     case Accion::Mientras:
-      ActivarMientras(orden.valor);
+      if (orden.nombre.empty()) {
+        ActivarMientras(orden.valor);
+      } else {
+        ActivarMientras(orden.nombre);
+      }
       break;
     case Accion::Desactivar:
       estado_.DesactivarAMano();
@@ -85,7 +100,17 @@ void Executor::Ejecutar(const command::Orden& orden) {
       if (vigilado_ && orden.valor == vigilado_->Cookie()) {
         vigilado_.reset();
         estado_.TerminoProceso();
+      } else if (mientras_ && mientras_->Owns(orden.valor)) {
+        MirarMientras();
+      } else if (programas_.Owns(orden.valor)) {
+        MirarProgramas();
       }
+      break;
+    case Accion::Vigilar:
+      estado_.Vigilar(orden.nombre);
+      break;
+    case Accion::Olvidar:
+      estado_.Olvidar(orden.nombre);
       break;
     case Accion::Salir:
       if (hooks_.salir) hooks_.salir();
@@ -93,8 +118,6 @@ void Executor::Ejecutar(const command::Orden& orden) {
     case Accion::Ninguna:
     case Accion::Ayuda:
     case Accion::Estado:
-    case Accion::Vigilar:
-    case Accion::Olvidar:
       break;
   }
 }
@@ -102,9 +125,19 @@ void Executor::Ejecutar(const command::Orden& orden) {
 std::optional<LRESULT> Executor::HandleMessage(UINT msg, WPARAM wparam, LPARAM) {
   switch (msg) {
     case WM_TIMER:
-      if (wparam != ids::kStateClockTimer) return std::nullopt;
-      Ejecutar({.accion = command::Accion::Mirar});
-      return 0;
+      switch (wparam) {
+        case ids::kStateClockTimer:
+          Ejecutar({.accion = command::Accion::Mirar});
+          return 0;
+        case ids::kProgramLookTimer:
+          if (mientras_) MirarMientras();
+          return 0;
+        case ids::kProgramsLookTimer:
+          MirarProgramas();
+          return 0;
+        default:
+          return std::nullopt;
+      }
     case ids::kProcessEndedMessage:
       Ejecutar(
           {.accion = command::Accion::FinDelProceso, .valor = static_cast<std::uint32_t>(wparam)});
@@ -132,8 +165,34 @@ void Executor::ActivarMientras(DWORD pid) {
   // In place of the one before, if any. Where no worker could be made the program stays inactive
   // (it was: active, the worker is there), with nothing to watch.
   if (estado_.LimiteActual().tipo == engine::Limite::Tipo::Proceso) {
+    mientras_.reset();
     vigilado_ = std::move(vigilado);
   }
+}
+
+void Executor::ActivarMientras(const std::wstring& nombre) {
+  auto vigilado = std::make_unique<ProgramsWatch>(reloj_.Handle(), ids::kProcessEndedMessage,
+                                                  ids::kProgramLookTimer, vigilancias_);
+  const std::vector<std::wstring> enMarcha = vigilado->Watch({nombre});
+  // Gone by now: nothing changes, as for a process's number.
+  if (enMarcha.empty()) return;
+  estado_.ActivarMientras(enMarcha.front());
+  if (estado_.LimiteActual().tipo == engine::Limite::Tipo::Proceso) {
+    vigilado_.reset();
+    mientras_ = std::move(vigilado);
+  }
+}
+
+void Executor::MirarMientras() {
+  // While one of its processes runs on, the activation does too, under the same name.
+  if (const auto enMarcha = mientras_->Look(); enMarcha && enMarcha->empty()) {
+    mientras_.reset();
+    estado_.TerminoProceso();
+  }
+}
+
+void Executor::MirarProgramas() {
+  if (auto enMarcha = programas_.Look()) estado_.EnMarcha(std::move(*enMarcha));
 }
 
 }  // namespace tizmo

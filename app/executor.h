@@ -49,8 +49,12 @@ class Executor {
 
  private:
   std::optional<LRESULT> HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
-  // Active while the process `pid` runs.
+  // Active while the process `pid` runs; or while any process of the program `nombre` runs.
   void ActivarMientras(DWORD pid);
+  void ActivarMientras(const std::wstring& nombre);
+  // The watches' looks: at their timers, and when a process they wait for ends.
+  void MirarMientras();
+  void MirarProgramas();
 
   engine::KeepAwake& estado_;
   Hooks hooks_;
@@ -58,8 +62,13 @@ class Executor {
   // While an activation lasts as long as a process: the watch on it. Each watch has a number of
   // its own, so that a late post from one that was let go is not taken for the end of the next.
   std::unique_ptr<ProcessWatch> vigilado_;
+  // Or as long as a program runs in any of its processes.
+  std::unique_ptr<ProgramsWatch> mientras_;
   WPARAM vigilancias_ = 0;
   engine::Subscription vigilar_;
+  // The programs the user listed: which of them run, for the state.
+  ProgramsWatch programas_;
+  engine::Subscription listados_;
 };
 
 }  // namespace tizmo

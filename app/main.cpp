@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/process_watch.h"
 #include "app/program.h"
 #include "app/remote_command.h"
 #include "app/worker_mailbox.h"
@@ -47,9 +48,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     tizmo::ShowUsage({});
     return 0;
   }
-  if (orden.accion == command::Accion::Mientras && !tizmo::ProcessRuns(orden.valor)) {
+  if (orden.accion == command::Accion::Mientras && orden.nombre.empty() &&
+      !tizmo::ProcessRuns(orden.valor)) {
     tizmo::ShowUsage(L"No hay ningún proceso en marcha con el número " +
                      std::to_wstring(orden.valor) + L".");
+    return kBadCommandLine;
+  }
+  if (orden.accion == command::Accion::Mientras && !orden.nombre.empty() &&
+      tizmo::BuscarProgramas({orden.nombre}).empty()) {
+    tizmo::ShowUsage(L"No hay ningún proceso en marcha del programa " + orden.nombre + L".");
     return kBadCommandLine;
   }
   // Starts without an order make windows of their own. One with an order looks for the instances

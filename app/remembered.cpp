@@ -11,6 +11,7 @@ Remembered::Remembered(settings::RegistrySchedule schedule, FailureReport report
     : schedule_(std::move(schedule)),
       choice_(schedule_.Place(), names::kSuspenderBloqueadaValue),
       hotkey_(schedule_.Place()),
+      programs_(schedule_.Place()),
       report_(std::move(report)) {}
 
 void Remembered::RestoreState(engine::KeepAwake& estado) {
@@ -19,6 +20,7 @@ void Remembered::RestoreState(engine::KeepAwake& estado) {
     choiceWritten_ = *permitir;
     estado.PermitirSuspenderBloqueada(*permitir);
   }
+  if (auto programas = programs_.Load()) estado.RestaurarProgramas(std::move(*programas));
 }
 
 void Remembered::RestoreHotkey(shell::Hotkey& atajo) const {
@@ -37,6 +39,8 @@ void Remembered::Watch(engine::KeepAwake& estado, shell::Hotkey& atajo) {
     choiceWritten_ = permitir;
     Written(choice_.Save(permitir), L"la opción");
   });
+  programsChanged_ = estado.ObserveProgramas(
+      [this, &estado] { Written(programs_.Save(estado.Programas()), L"la lista de programas"); });
   hotkeyChosen_ =
       atajo.ObserveChoice([this, &atajo] { Written(hotkey_.Save(atajo.Chosen()), L"el atajo"); });
 }

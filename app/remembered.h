@@ -1,8 +1,8 @@
 // What the program remembers for the user between runs: the schedule (its times, days and whether
-// it is in force), the choice for locked sessions and the hotkey. Read once at start-up and handed
-// to their owners before anything acts on them; then each of the user's changes is written as it
-// happens, by this one observer of the state and the hotkey. A change that cannot be written is
-// reported once per run, in one box, and goes on working until the program ends.
+// it is in force), the choice for locked sessions, the programs listed and the hotkey. Read once at
+// start-up and handed to their owners before anything acts on them; then each of the user's changes
+// is written as it happens, by this one observer of the state and the hotkey. A change that cannot
+// be written is reported once per run, in one box, and goes on working until the program ends.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "engine/observers.h"
 #include "settings/registry_choice.h"
 #include "settings/registry_hotkey.h"
+#include "settings/registry_programs.h"
 #include "settings/registry_schedule.h"
 #include "shell/hotkey.h"
 
@@ -29,8 +30,8 @@ class Remembered {
   Remembered(const Remembered&) = delete;
   Remembered& operator=(const Remembered&) = delete;
 
-  // The schedule and the choice an earlier run left, in place of the state's defaults; nobody is
-  // told. Values missing or not valid leave the defaults.
+  // The schedule, the choice and the programs an earlier run left, in place of the state's
+  // defaults; nobody is told. Values missing or not valid leave the defaults.
   void RestoreState(engine::KeepAwake& estado);
   // The hotkey an earlier run left, chosen again (held unless another holds it).
   void RestoreHotkey(shell::Hotkey& atajo) const;
@@ -44,11 +45,13 @@ class Remembered {
   settings::RegistrySchedule schedule_;
   settings::RegistryChoice choice_;
   settings::RegistryHotkey hotkey_;
+  settings::RegistryPrograms programs_;
   FailureReport report_;
   bool reported_ = false;
   bool choiceWritten_ = false;  // the choice for locked sessions as last stored
   engine::Subscription scheduleChanged_;
   engine::Subscription stateChanged_;
+  engine::Subscription programsChanged_;
   engine::Subscription hotkeyChosen_;
 };
 

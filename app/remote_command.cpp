@@ -51,8 +51,10 @@ std::vector<HWND> RunningInstances() {
 }
 
 bool SendOrder(HWND inbox, const command::Orden& orden) {
-  command::Mensaje mensaje = command::Codificar(orden);
-  COPYDATASTRUCT data{.dwData = command::kMarca, .cbData = sizeof mensaje, .lpData = &mensaje};
+  std::vector<unsigned char> mensaje = command::Codificar(orden);
+  COPYDATASTRUCT data{.dwData = command::kMarca,
+                      .cbData = static_cast<DWORD>(mensaje.size()),
+                      .lpData = mensaje.data()};
   DWORD_PTR taken = FALSE;
   return ::SendMessageTimeoutW(inbox, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                SMTO_ABORTIFHUNG, 5000, &taken) &&

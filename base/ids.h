@@ -23,6 +23,9 @@ inline constexpr UINT_PTR kFirstProgramTimer = 0x700;
 inline constexpr UINT_PTR kTrayAddTimer = kFirstProgramTimer;  // adds the icon after the paint
 inline constexpr UINT_PTR kStateClockTimer =
     kFirstProgramTimer + 1;  // the state's look, each second
+// While a watched program runs in none of its processes: a look for it every few seconds.
+inline constexpr UINT_PTR kProgramLookTimer = kFirstProgramTimer + 2;   // /mientras's program
+inline constexpr UINT_PTR kProgramsLookTimer = kFirstProgramTimer + 3;  // the listed programs
 
 // Hotkeys (RegisterHotKey with a window): an application's own are 0x0000 to 0xBFFF.
 inline constexpr int kToggleHotkey = 1;  // the user's combination that switches the program

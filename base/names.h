@@ -30,6 +30,8 @@ inline constexpr wchar_t kDiasValue[] = L"Dias";
 inline constexpr wchar_t kAtajoValue[] = L"Atajo";
 // 1 while the user allows sleep with the session locked.
 inline constexpr wchar_t kSuspenderBloqueadaValue[] = L"SuspenderBloqueada";
+// REG_MULTI_SZ: the programs' file names whose running keeps the program active.
+inline constexpr wchar_t kProgramasValue[] = L"Programas";
 inline constexpr wchar_t kInstallerKey[] = L"Software\\Tizmo Vorneo\\Installer";
 // Set by an upgrade's new version while it replaces the old one, so that the old one's uninstall
 // leaves the user's settings; volatile, so that one a failed installation left is gone at the next

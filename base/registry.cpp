@@ -1,6 +1,7 @@
 #include "base/registry.h"
 
-#include <string_view>
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace base {
@@ -33,25 +34,47 @@ LSTATUS RegistryKey::ReadNumber(const wchar_t* name, DWORD& number) const noexce
   return ERROR_SUCCESS;
 }
 
-LSTATUS RegistryKey::ReadText(const wchar_t* name, std::wstring& text) const {
+namespace {
+
+// A value of one of `types`, however long, as its characters.
+LSTATUS ReadChars(HKEY key, const wchar_t* name, std::initializer_list<DWORD> types,
+                  std::wstring& text) {
   std::vector<wchar_t> data(MAX_PATH + 16);
   for (;;) {
     DWORD type = 0;
     DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    const LSTATUS status = ::RegQueryValueExW(key_.get(), name, nullptr, &type,
-                                              reinterpret_cast<BYTE*>(data.data()), &bytes);
+    const LSTATUS status =
+        ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
     if (status == ERROR_MORE_DATA) {
       data.resize(bytes / sizeof(wchar_t) + 1);
       continue;
     }
     if (status != ERROR_SUCCESS) return status;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_UNSUPPORTED_TYPE;
-    // Registry strings need not end in a null: the length is the byte count's.
-    std::wstring_view read(data.data(), bytes / sizeof(wchar_t));
-    while (!read.empty() && read.back() == L'\0') read.remove_suffix(1);
-    text.assign(read);
+    if (std::find(types.begin(), types.end(), type) == types.end()) return ERROR_UNSUPPORTED_TYPE;
+    text.assign(data.data(), bytes / sizeof(wchar_t));
     return ERROR_SUCCESS;
   }
+}
+
+}  // namespace
+
+LSTATUS RegistryKey::ReadText(const wchar_t* name, std::wstring& text) const {
+  const LSTATUS status = ReadChars(key_.get(), name, {REG_SZ, REG_EXPAND_SZ}, text);
+  // Registry strings need not end in a null: the length is the byte count's.
+  if (status == ERROR_SUCCESS) {
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+  }
+  return status;
+}
+
+LSTATUS RegistryKey::ReadMultiText(const wchar_t* name, std::wstring& data) const {
+  return ReadChars(key_.get(), name, {REG_MULTI_SZ}, data);
+}
+
+LSTATUS RegistryKey::WriteMultiText(const wchar_t* name, const std::wstring& data) const noexcept {
+  return ::RegSetValueExW(key_.get(), name, 0, REG_MULTI_SZ,
+                          reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size() * sizeof(wchar_t)));
 }
 
 LSTATUS RegistryKey::WriteNumber(const wchar_t* name, DWORD number) const noexcept {

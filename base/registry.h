@@ -29,9 +29,13 @@ class RegistryKey {
   // A REG_SZ or REG_EXPAND_SZ (not expanded), however long, without the nulls it may end in or
   // lack.
   LSTATUS ReadText(const wchar_t* name, std::wstring& text) const;
+  // A REG_MULTI_SZ as stored: its characters, the nulls between and after its texts included.
+  LSTATUS ReadMultiText(const wchar_t* name, std::wstring& data) const;
   LSTATUS WriteNumber(const wchar_t* name, DWORD number) const noexcept;
   // As REG_SZ, with its final null.
   LSTATUS WriteText(const wchar_t* name, const std::wstring& text) const noexcept;
+  // As REG_MULTI_SZ: `data` holds each text with its null, and the final null.
+  LSTATUS WriteMultiText(const wchar_t* name, const std::wstring& data) const noexcept;
   LSTATUS DeleteValue(const wchar_t* name) const noexcept;
 
  private:

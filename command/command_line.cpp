@@ -34,7 +34,7 @@ bool EnRango(Accion accion, std::uint32_t valor) {
     case Accion::Hasta:
       return valor < kMaxMinutos;
     case Accion::Mientras:
-      return valor != 0;
+      return valor != 0;  // a process's number; a program's name comes with 0
     case Accion::Activar:
     case Accion::Desactivar:
     case Accion::Salir:
@@ -75,7 +75,24 @@ std::optional<std::wstring> Siguiente(std::wstring_view line, std::size_t& at) {
   return arg;
 }
 
+bool TerminaEnExe(std::wstring_view nombre) {
+  return nombre.size() >= 4 && Minusculas(nombre.substr(nombre.size() - 4)) == L".exe";
+}
+
 }  // namespace
+
+std::optional<std::wstring> NombreDePrograma(std::wstring_view texto) {
+  constexpr std::wstring_view kNoValen = L"\\/:*?\"<>|";
+  if (texto.empty() || texto == L"." || texto == L"..") return std::nullopt;
+  for (wchar_t c : texto) {
+    if (c < 0x20 || kNoValen.find(c) != std::wstring_view::npos) return std::nullopt;
+  }
+  if (texto.back() == L'.' || texto.back() == L' ') return std::nullopt;
+  std::wstring nombre(texto);
+  if (!TerminaEnExe(nombre)) nombre += L".exe";
+  if (nombre.size() > kMaxNombre) return std::nullopt;
+  return nombre;
+}
 
 std::vector<std::wstring> Argumentos(std::wstring_view commandLine) {
   std::size_t at = std::min(commandLine.size(), commandLine.find_first_not_of(kBlancos));
@@ -105,6 +122,7 @@ const std::wstring kUsoEntero =
     L"/activar:MINUTOS — activo de 1 a 1440 minutos\n"
     L"/hasta:HH:MM — activo hasta la próxima vez que sean las HH:MM\n"
     L"/mientras:PID — activo mientras se ejecute ese proceso\n"
+    L"/mientras:PROGRAMA — activo mientras se ejecute ese programa, por ejemplo obs64.exe\n"
     L"/desactivar — inactivo\n"
     L"/salir — cierra el programa\n" +
     names::kTraySwitch +
@@ -158,11 +176,22 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
       }
       nueva = {.accion = Accion::Hasta, .valor = h * 60 + m};
     } else if (nombre == L"mientras") {
-      const auto pid = Numero(valor, 9);
-      if (!pid || *pid == 0) {
-        return L"«" + arg + L"»: falta el número del proceso (PID), por ejemplo /mientras:4242.";
+      // Digits alone are a process's number; anything else, a program's name, in its own case.
+      const bool digitos =
+          !valor.empty() && valor.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+      const std::uint32_t pid = digitos ? Numero(valor, 9).value_or(0) : 0;
+      const auto programa = digitos || !conValor
+                                ? std::nullopt
+                                : NombreDePrograma(std::wstring_view(arg).substr(dos + 2));
+      if (pid != 0) {
+        nueva = {.accion = Accion::Mientras, .valor = pid};
+      } else if (programa) {
+        nueva = {.accion = Accion::Mientras, .nombre = *programa};
+      } else {
+        return L"«" + arg +
+               L"»: escriba el número del proceso (PID) o el nombre de su programa, sin "
+               L"carpeta ni comodines, por ejemplo /mientras:4242 o /mientras:obs64.exe.";
       }
-      nueva = {.accion = Accion::Mientras, .valor = *pid};
     } else if (nombre == L"desactivar" && !conValor) {
       nueva.accion = Accion::Desactivar;
     } else if (nombre == L"salir" && !conValor) {
@@ -175,21 +204,40 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
     if (orden.accion != Accion::Ninguna) return std::wstring(L"Una sola orden cada vez.");
     orden.accion = nueva.accion;
     orden.valor = nueva.valor;
+    orden.nombre = std::move(nueva.nombre);
   }
   return orden;
 }
 
-Mensaje Codificar(const Orden& orden) {
-  return {static_cast<std::uint32_t>(orden.accion), orden.valor};
+std::vector<unsigned char> Codificar(const Orden& orden) {
+  const Mensaje m{static_cast<std::uint32_t>(orden.accion), orden.valor};
+  std::vector<unsigned char> bytes(sizeof m + orden.nombre.size() * sizeof(wchar_t));
+  std::memcpy(bytes.data(), &m, sizeof m);
+  if (!orden.nombre.empty()) {
+    std::memcpy(bytes.data() + sizeof m, orden.nombre.data(),
+                orden.nombre.size() * sizeof(wchar_t));
+  }
+  return bytes;
 }
 
 std::optional<Orden> Decodificar(std::uintptr_t marca, const void* data, std::size_t size) {
-  if (marca != kMarca || size != sizeof(Mensaje) || !data) return std::nullopt;
+  if (marca != kMarca || size < sizeof(Mensaje) || !data) return std::nullopt;
+  const std::size_t resto = size - sizeof(Mensaje);
+  if (resto % sizeof(wchar_t) != 0 || resto / sizeof(wchar_t) > kMaxNombre) return std::nullopt;
   Mensaje m;
   std::memcpy(&m, data, sizeof m);
   const auto accion = static_cast<Accion>(m.accion);
-  if (!EnRango(accion, m.valor)) return std::nullopt;
-  return Orden{.accion = accion, .valor = m.valor};
+  if (resto == 0) {
+    if (!EnRango(accion, m.valor)) return std::nullopt;
+    return Orden{.accion = accion, .valor = m.valor};
+  }
+  // A name goes only with /mientras, and only as NombreDePrograma leaves it.
+  std::wstring nombre(resto / sizeof(wchar_t), L'\0');
+  std::memcpy(nombre.data(), static_cast<const unsigned char*>(data) + sizeof m, resto);
+  if (accion != Accion::Mientras || m.valor != 0 || NombreDePrograma(nombre) != nombre) {
+    return std::nullopt;
+  }
+  return Orden{.accion = accion, .nombre = std::move(nombre)};
 }
 
 }  // namespace command

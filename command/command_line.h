@@ -18,6 +18,14 @@
 namespace command {
 
 inline constexpr std::uint32_t kMaxMinutos = 24 * 60;
+// The longest program's name /mientras takes, ".exe" included.
+inline constexpr std::size_t kMaxNombre = 260;
+
+// A program as /mientras names it: a file name alone, with ".exe" implied where it lacks it
+// ("obs64" is "obs64.exe"), at most kMaxNombre characters. Nothing for a folder or a drive, a
+// wildcard, a character no file name holds, or a name the system would read as another (ending in
+// a dot or a blank).
+std::optional<std::wstring> NombreDePrograma(std::wstring_view texto);
 
 // The arguments after the program's name in a process's command line: separated by blanks, a
 // quoted one ("...") may hold blanks, and the quotes go. Empty ones are dropped (a script's empty
@@ -33,13 +41,14 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
 extern const std::wstring_view kUso;
 
 // An order for a running instance, as it travels (WM_COPYDATA): a mark that tells it from any
-// other program's data, and two 32-bit numbers. /bandeja and /? never travel.
+// other program's data, two 32-bit numbers, and for /mientras a program's name, its wide
+// characters without a terminator. /bandeja, /? and /estado never travel.
 inline constexpr std::uintptr_t kMarca = 0x545A4F31;  // "TZO1"
 struct Mensaje {
   std::uint32_t accion;
   std::uint32_t valor;
 };
-Mensaje Codificar(const Orden& orden);
+std::vector<unsigned char> Codificar(const Orden& orden);
 // The order a message carries, or nothing for anything that Codificar never produces: another
 // mark, another size, an order or a value out of range.
 std::optional<Orden> Decodificar(std::uintptr_t marca, const void* data, std::size_t size);

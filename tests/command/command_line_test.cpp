@@ -29,6 +29,13 @@ TEST(CommandLine, TheSwitchesAsWrittenInAnyCaseWithSlashOrDash) {
       {{L"/hasta:00:00"}, {.accion = Accion::Hasta, .valor = 0}},
       {{L"/hasta:23:59"}, {.accion = Accion::Hasta, .valor = 1439}},
       {{L"/mientras:4242"}, {.accion = Accion::Mientras, .valor = 4242}},
+      {{L"/mientras:obs64"}, {.accion = Accion::Mientras, .nombre = L"obs64.exe"}},
+      {{L"/MIENTRAS:OBS64.EXE"}, {.accion = Accion::Mientras, .nombre = L"OBS64.EXE"}},
+      {{L"/mientras:Mi Programa.v2"},
+       {.accion = Accion::Mientras, .nombre = L"Mi Programa.v2.exe"}},
+      {{L"/mientras:4242.exe"}, {.accion = Accion::Mientras, .nombre = L"4242.exe"}},
+      {{L"/mientras:" + std::wstring(256, L'a')},
+       {.accion = Accion::Mientras, .nombre = std::wstring(256, L'a') + L".exe"}},
       {{L"/desactivar"}, {.accion = Accion::Desactivar}},
       {{L"/SALIR"}, {.accion = Accion::Salir}},
       {{L"/?"}, {.accion = Accion::Ayuda}},
@@ -69,8 +76,17 @@ TEST(CommandLine, AnythingElseSaysWhatIsWrongAndHowItIsWritten) {
       {{L"/hasta:12.30"}, L"HH:MM"},
       {{L"/mientras"}, L"PID"},
       {{L"/mientras:0"}, L"PID"},
-      {{L"/mientras:abc"}, L"PID"},
       {{L"/mientras:1234567890"}, L"PID"},
+      // A program is named by its file's name alone.
+      {{L"/mientras:C:\\Archivos\\obs64.exe"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:..\\obs64.exe"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:bin/obs64"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:obs*.exe"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:obs6?"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:obs64."}, L"sin carpeta ni comodines"},
+      {{L"/mientras:obs64 "}, L"sin carpeta ni comodines"},
+      {{L"/mientras:a|b"}, L"sin carpeta ni comodines"},
+      {{L"/mientras:" + std::wstring(257, L'a')}, L"sin carpeta ni comodines"},
       {{L"/salir:1"}, L"Opción desconocida"},
       {{L"/bandeja:1"}, L"Opción desconocida"},
       {{L"/activar", L"/desactivar"}, L"Una sola orden"},
@@ -123,10 +139,33 @@ TEST(CommandMessage, AnOrderTravelsWholeAndNothingElseIsTakenForOne) {
   for (const Orden& orden :
        {Orden{.accion = Accion::Activar}, Orden{.accion = Accion::ActivarMinutos, .valor = 1440},
         Orden{.accion = Accion::Hasta, .valor = 1439},
-        Orden{.accion = Accion::Mientras, .valor = 4242}, Orden{.accion = Accion::Desactivar},
-        Orden{.accion = Accion::Salir}}) {
-    const Mensaje m = Codificar(orden);
-    EXPECT_EQ(Decodificar(kMarca, &m, sizeof m), orden);
+        Orden{.accion = Accion::Mientras, .valor = 4242},
+        Orden{.accion = Accion::Mientras, .nombre = L"Ñandú Grabador.exe"},
+        Orden{.accion = Accion::Mientras, .nombre = std::wstring(256, L'x') + L".EXE"},
+        Orden{.accion = Accion::Desactivar}, Orden{.accion = Accion::Salir}}) {
+    const std::vector<unsigned char> m = Codificar(orden);
+    EXPECT_EQ(Decodificar(kMarca, m.data(), m.size()), orden);
+  }
+  // A name travels only with /mientras, whole, and only as the command line would have left it.
+  struct BadName {
+    const char* what;
+    Orden orden;
+    std::size_t cut;  // bytes dropped from the end
+  } badNames[] = {
+      {"a name beside a number",
+       {.accion = Accion::Mientras, .valor = 4242, .nombre = L"a.exe"},
+       0},
+      {"a name with another order", {.accion = Accion::Activar, .nombre = L"a.exe"}, 0},
+      {"a name without .exe", {.accion = Accion::Mientras, .nombre = L"obs64"}, 0},
+      {"a path", {.accion = Accion::Mientras, .nombre = L"C:\\obs64.exe"}, 0},
+      {"a wildcard", {.accion = Accion::Mientras, .nombre = L"*.exe"}, 0},
+      {"too long", {.accion = Accion::Mientras, .nombre = std::wstring(257, L'x') + L".exe"}, 0},
+      {"half a character", {.accion = Accion::Mientras, .nombre = L"obs64.exe"}, 1},
+  };
+  for (const BadName& b : badNames) {
+    SCOPED_TRACE(b.what);
+    const std::vector<unsigned char> m = Codificar(b.orden);
+    EXPECT_EQ(Decodificar(kMarca, m.data(), m.size() - b.cut), std::nullopt);
   }
   struct Bad {
     const char* what;
