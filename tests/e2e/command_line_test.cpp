@@ -246,6 +246,9 @@ TEST_F(CommandLine, ALineNotUnderstoodSaysHowItIsWrittenExitsWithTwoAndChangesNo
       {L"/bandeja /foo", L"Opción desconocida: «/foo»", 2},
       {L"/activar /salir", L"Una sola orden", 2},
       {L"/mientras:" + std::to_wstring(ended.pid), L"No hay ningún proceso", 2},
+      {L"/mientras:ningunprogramaconestenombre", L"No hay ningún proceso en marcha del programa",
+       2},
+      {L"/mientras:C:\\obs64.exe", L"sin carpeta ni comodines", 2},
       {L"/?", L"/mientras:PID", 0},
   };
   bool shot = false;
@@ -386,6 +389,102 @@ TEST_F(CommandLine, MientrasEndsWithItsProcessAndTheIconSaysSo) {
   while (!(balloon = Balloon()) && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(balloon) << "no notification from the icon";
   if (balloon) SaveShot(balloon, "tray-notification");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// A program of a name of its own, made for a test: a copy of this test's program in the temporary
+// folder, whose processes are started suspended (they run none of its code) and ended by the test.
+class NamedProgram {
+ public:
+  explicit NamedProgram(const std::wstring& name) {
+    wchar_t self[MAX_PATH], temp[MAX_PATH];
+    if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0 || ::GetTempPathW(MAX_PATH, temp) == 0) {
+      ADD_FAILURE() << "no path for the copy";
+      return;
+    }
+    path_ = std::wstring(temp) + name;
+    if (!::CopyFileW(self, path_.c_str(), FALSE)) {
+      ADD_FAILURE() << "the copy failed with error " << ::GetLastError();
+      path_.clear();
+    }
+  }
+  ~NamedProgram() {
+    for (Started& p : started_) {
+      if (p.process) ::TerminateProcess(p.process.get(), 0);
+      if (p.process) ::WaitForSingleObject(p.process.get(), 5000);
+    }
+    if (!path_.empty()) ::DeleteFileW(path_.c_str());
+  }
+  NamedProgram(const NamedProgram&) = delete;
+  NamedProgram& operator=(const NamedProgram&) = delete;
+
+  // Starts one more of its processes; its index.
+  std::size_t Run() {
+    started_.push_back(Start(path_, L"--gtest_list_tests", CREATE_SUSPENDED));
+    return started_.size() - 1;
+  }
+  bool End(std::size_t which) {
+    Started& p = started_.at(which);
+    const bool ended = ::TerminateProcess(p.process.get(), 0) &&
+                       ::WaitForSingleObject(p.process.get(), 5000) == WAIT_OBJECT_0;
+    p.process.reset();
+    return ended;
+  }
+
+ private:
+  std::wstring path_;
+  std::vector<Started> started_;
+};
+
+// How long the end of a watched program's last process may take to show: the system tells of the
+// end at once, then a user-visible reaction.
+constexpr auto kEndSeen = 3s;
+
+TEST_F(CommandLine, MientrasAProgramsNameLastsWhileAnyOfItsProcessesRuns) {
+  NamedProgram grabador(L"TizmoGrabador.exe");
+  const std::size_t first = grabador.Run();
+  const std::size_t second = grabador.Run();
+
+  // Any case, ".exe" implied; the views name it as its file is named.
+  ASSERT_EQ(RunWith(L"/MIENTRAS:tizmograbador"), 0u);
+  Settle();
+  EXPECT_EQ(TextOf(status_), L"Tizmo activo mientras se ejecute TizmoGrabador.exe");
+
+  ASSERT_TRUE(grabador.End(first));
+  std::this_thread::sleep_for(kEndSeen);
+  Settle();
+  EXPECT_EQ(TextOf(status_), L"Tizmo activo mientras se ejecute TizmoGrabador.exe")
+      << "one of its processes still runs";
+
+  ASSERT_TRUE(grabador.End(second));
+  EXPECT_TRUE(StatusBecomes(status_, L"Tizmo inactivo")) << "the last one's end was not seen";
+  const auto deadline = Clock::now() + 2s;
+  HWND balloon = nullptr;
+  while (!(balloon = Balloon()) && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
+  // Its words are the window tests' to check: Wine's balloon keeps them out of reach.
+  EXPECT_TRUE(balloon) << "no notification from the icon";
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+TEST_F(CommandLine, AListedProgramStartedLaterKeepsTheProgramActiveUntilItEnds) {
+  const wchar_t kList[] = L"TizmoCopia.exe\0otro.exe\0";
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Tizmo Vorneo", L"Programas",
+                              REG_MULTI_SZ, kList, sizeof kList),
+            ERROR_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_TRUE(IsInactive()) << "none of them runs";
+
+  NamedProgram copia(L"TizmoCopia.exe");
+  const std::size_t process = copia.Run();
+  // Looked for every 5 s while none runs.
+  const auto deadline = Clock::now() + 5s + kEndSeen;
+  while (TextOf(status_) == L"Tizmo inactivo" && Clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(TextOf(status_), L"Tizmo activo mientras se ejecute TizmoCopia.exe");
+
+  ASSERT_TRUE(copia.End(process));
+  EXPECT_TRUE(StatusBecomes(status_, L"Tizmo inactivo")) << "its end was not seen";
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
