@@ -100,7 +100,7 @@ void Program::ElegirAtajo() {
 }
 
 std::wstring Program::TextoDelEstado() const {
-  const auto fin = estado_.FinDelMotivo().value_or(ui::WallClock::time_point{});
+  const auto fin = estado_.LimiteActual().fin;
   return engine::TextoDelEstado(estado_,
                                 {ui::LocalHourMinute(fin), ui::OnALaterDay(fin, ui::Now().wall)});
 }

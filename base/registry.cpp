@@ -36,8 +36,9 @@ LSTATUS RegistryKey::ReadNumber(const wchar_t* name, DWORD& number) const noexce
 
 namespace {
 
-// A value of one of `types`, however long, as its characters.
-LSTATUS ReadChars(HKEY key, const wchar_t* name, std::initializer_list<DWORD> types,
+// A value of one of `types`, however long, as its characters; with `whole`, only one of whole
+// characters.
+LSTATUS ReadChars(HKEY key, const wchar_t* name, std::initializer_list<DWORD> types, bool whole,
                   std::wstring& text) {
   std::vector<wchar_t> data(MAX_PATH + 16);
   for (;;) {
@@ -50,7 +51,10 @@ LSTATUS ReadChars(HKEY key, const wchar_t* name, std::initializer_list<DWORD> ty
       continue;
     }
     if (status != ERROR_SUCCESS) return status;
-    if (std::find(types.begin(), types.end(), type) == types.end()) return ERROR_UNSUPPORTED_TYPE;
+    if (std::find(types.begin(), types.end(), type) == types.end() ||
+        (whole && bytes % sizeof(wchar_t) != 0)) {
+      return ERROR_UNSUPPORTED_TYPE;
+    }
     text.assign(data.data(), bytes / sizeof(wchar_t));
     return ERROR_SUCCESS;
   }
@@ -59,7 +63,7 @@ LSTATUS ReadChars(HKEY key, const wchar_t* name, std::initializer_list<DWORD> ty
 }  // namespace
 
 LSTATUS RegistryKey::ReadText(const wchar_t* name, std::wstring& text) const {
-  const LSTATUS status = ReadChars(key_.get(), name, {REG_SZ, REG_EXPAND_SZ}, text);
+  const LSTATUS status = ReadChars(key_.get(), name, {REG_SZ, REG_EXPAND_SZ}, false, text);
   // Registry strings need not end in a null: the length is the byte count's.
   if (status == ERROR_SUCCESS) {
     while (!text.empty() && text.back() == L'\0') text.pop_back();
@@ -68,7 +72,7 @@ LSTATUS RegistryKey::ReadText(const wchar_t* name, std::wstring& text) const {
 }
 
 LSTATUS RegistryKey::ReadMultiText(const wchar_t* name, std::wstring& data) const {
-  return ReadChars(key_.get(), name, {REG_MULTI_SZ}, data);
+  return ReadChars(key_.get(), name, {REG_MULTI_SZ}, true, data);
 }
 
 LSTATUS RegistryKey::WriteMultiText(const wchar_t* name, const std::wstring& data) const noexcept {

@@ -29,7 +29,8 @@ class RegistryKey {
   // A REG_SZ or REG_EXPAND_SZ (not expanded), however long, without the nulls it may end in or
   // lack.
   LSTATUS ReadText(const wchar_t* name, std::wstring& text) const;
-  // A REG_MULTI_SZ as stored: its characters, the nulls between and after its texts included.
+  // A REG_MULTI_SZ as stored: its characters, the nulls between and after its texts included; one
+  // of an odd number of bytes is of another size.
   LSTATUS ReadMultiText(const wchar_t* name, std::wstring& data) const;
   LSTATUS WriteNumber(const wchar_t* name, DWORD number) const noexcept;
   // As REG_SZ, with its final null.

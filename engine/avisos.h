@@ -2,6 +2,8 @@
 // second line of the icon's tip. Short and plain; one text for both views.
 #pragma once
 
+#include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "engine/keep_awake.h"
@@ -36,15 +38,23 @@ struct FinLeido {
 // "Tizmo activo hasta las 17:30" (an activation until a time, or the schedule inside its window),
 // "Tizmo activo hasta mañana a las 07:35", or "Tizmo activo mientras se ejecute build.exe" (a
 // process an activation waits for, or the first of the listed programs that runs). `fin` is the
-// reason's end (FinDelMotivo) as read on the user's clock, and read only when there is one.
+// activation's end as read on the user's clock, read only for an end in time; the schedule's end is
+// a time of day already.
 inline std::wstring TextoDelEstado(const KeepAwake& estado, const FinLeido& fin) {
   switch (estado.MotivoActual()) {
     case Motivo::Ninguno:
       return L"Tizmo inactivo";
     case Motivo::Hora:
-    case Motivo::Horario:
       return (fin.manana ? L"Tizmo activo hasta mañana a las " : L"Tizmo activo hasta las ") +
              fin.hora;
+    case Motivo::Horario: {
+      const long minuto = std::lround(estado.HorarioVigente().hasta * 24 * 60) % (24 * 60);
+      wchar_t hora[8];
+      std::swprintf(hora, std::size(hora), L"%02ld:%02ld", minuto / 60, minuto % 60);
+      return (estado.HorarioTerminaManana() ? L"Tizmo activo hasta mañana a las "
+                                            : L"Tizmo activo hasta las ") +
+             std::wstring(hora);
+    }
     case Motivo::Proceso:
       return L"Tizmo activo mientras se ejecute " + estado.LimiteActual().proceso;
     case Motivo::Programas:

@@ -1,7 +1,6 @@
 #include "engine/keep_awake.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -57,19 +56,8 @@ Motivo KeepAwake::MotivoActual() const noexcept {
   return HorarioLoQuiere() ? Motivo::Horario : Motivo::AMano;
 }
 
-std::optional<std::chrono::system_clock::time_point> KeepAwake::FinDelMotivo() const noexcept {
-  switch (MotivoActual()) {
-    case Motivo::Hora:
-      return limite_.fin;
-    case Motivo::Horario: {
-      // From the last look to the window's end, across midnight where the window runs past it.
-      double falta = horario_.hasta - visto_->hora;
-      if (falta <= 0) falta += 1.0;
-      return visto_->reloj + std::chrono::milliseconds(std::llround(falta * 86'400'000.0));
-    }
-    default:
-      return std::nullopt;
-  }
+bool KeepAwake::HorarioTerminaManana() const noexcept {
+  return visto_ && horario_.hasta <= visto_->hora;
 }
 
 bool KeepAwake::HorarioLoQuiere() const noexcept {
@@ -242,7 +230,10 @@ void KeepAwake::Mirar(Momento ahora) {
   ComprobarFin(ahora.reloj);
   const bool nuevoDia = diaVisto_ != -1 && ahora.dia != diaVisto_;
   diaVisto_ = ahora.dia;
-  if (nuevoDia && limite_.tipo == Limite::Tipo::Hora) Avisar();
+  // An end tomorrow, in time or the schedule's, may have become today.
+  if (nuevoDia && (limite_.tipo == Limite::Tipo::Hora || MotivoActual() == Motivo::Horario)) {
+    Avisar();
+  }
   ComprobarHorario(ahora);
 }
 

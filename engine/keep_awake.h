@@ -94,9 +94,9 @@ class KeepAwake {
 
   bool Activo() const noexcept { return activo_; }
   Motivo MotivoActual() const noexcept;
-  // The end that the reason has: an activation's until a time, or the schedule's window's as of
-  // the last look; none for the others.
-  std::optional<std::chrono::system_clock::time_point> FinDelMotivo() const noexcept;
+  // While the schedule is the reason: whether its window ends tomorrow, as of the last look (one
+  // across midnight, before midnight).
+  bool HorarioTerminaManana() const noexcept;
   // The end of the activation that runs; Tipo::Ninguno while inactive or active with no end.
   const Limite& LimiteActual() const noexcept { return limite_; }
   // Whether the system is to be held awake (sleep and hibernation kept away, whether the key

@@ -29,7 +29,7 @@ void TFDaruzar::MostrarEstado() {
     Image2.Hide();
     Image3.Hide();
   }
-  const auto fin = FEstado.FinDelMotivo().value_or(ui::WallClock::time_point{});
+  const auto fin = FEstado.LimiteActual().fin;
   Panel1.SetCaption(engine::TextoDelEstado(
       FEstado, {ui::LocalHourMinute(fin), ui::OnALaterDay(fin, ui::Now().wall)}));
   const wchar_t* aviso = engine::TextoDelAviso(FEstado.AvisoActual());

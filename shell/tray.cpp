@@ -23,7 +23,7 @@ std::wstring Tip(const engine::KeepAwake& state) {
   if (const wchar_t* aviso = engine::TextoDelAviso(state.AvisoActual())) {
     return L"Tizmo Vorneo\n" + std::wstring(aviso);
   }
-  const auto end = state.FinDelMotivo().value_or(ui::WallClock::time_point{});
+  const auto end = state.LimiteActual().fin;
   return L"Tizmo Vorneo\n" + engine::TextoDelEstado(state, {ui::LocalHourMinute(end),
                                                             ui::OnALaterDay(end, ui::Now().wall)});
 }

@@ -31,6 +31,12 @@ std::string Slug(const std::string& label) {
 // How often the screen is looked at while it is awaited: a display's frame.
 constexpr auto kFrame = 16ms;
 
+// "Tizmo activo", alone or with its reason: " hasta las 18:00", " mientras se ejecute x.exe".
+bool SaysActive(const std::wstring& text) {
+  return text == L"Tizmo activo" || text.starts_with(L"Tizmo activo hasta ") ||
+         text.starts_with(L"Tizmo activo mientras se ejecute ");
+}
+
 bool Near(long actual, int expected, int tolerance) {
   return std::abs(actual - expected) <= tolerance;
 }
@@ -81,8 +87,14 @@ void ProgramTest::Launch() {
   ASSERT_TRUE(focus.WaitForFocus(5s)) << "the window did not take the X focus";
   Settle();
 
-  status_ = FindDescendant(main_, L"", L"Tizmo inactivo");
-  if (!status_) status_ = FindDescendant(main_, L"", L"Tizmo activo");
+  // Active at start, the schedule may give a reason after the state's words.
+  status_ = nullptr;
+  for (HWND child : Descendants(main_)) {
+    if (SaysActive(TextOf(child)) || TextOf(child) == L"Tizmo inactivo") {
+      status_ = child;
+      break;
+    }
+  }
   activar_ = FindDescendant(main_, L"Button", L"Activar");
   desactivar_ = FindDescendant(main_, L"Button", L"Desactivar");
   mascot_ = nullptr;
@@ -121,7 +133,7 @@ testing::AssertionResult ProgramTest::IsInactive() const {
 }
 
 testing::AssertionResult ProgramTest::IsActive() const {
-  if (TextOf(status_) == L"Tizmo activo" && !::IsWindowEnabled(activar_) &&
+  if (SaysActive(TextOf(status_)) && !::IsWindowEnabled(activar_) &&
       ::IsWindowEnabled(desactivar_)) {
     return testing::AssertionSuccess();
   }

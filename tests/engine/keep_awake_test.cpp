@@ -596,8 +596,9 @@ class ListedPrograms : public LimitedActivation {
     LimitedActivation::Make();
     listChanged = estado->ObserveProgramas([this] { ++listChanges; });
   }
+  // An end in time would read "17:45"; the schedule's is its own.
   std::wstring Texto() const {
-    return TextoDelEstado(*estado, {.hora = L"18:00", .manana = false});
+    return TextoDelEstado(*estado, {.hora = L"17:45", .manana = false});
   }
 
   Subscription listChanged;
@@ -628,7 +629,6 @@ TEST_F(ListedPrograms, ActiveWhileOneRunsAndAChoiceByHandHoldsUntilTheyChange) {
   EXPECT_TRUE(estado->Activo());
   EXPECT_EQ(estado->MotivoActual(), Motivo::Programas);
   EXPECT_EQ(Texto(), L"Tizmo activo mientras se ejecute OBS64.exe");
-  EXPECT_FALSE(estado->FinDelMotivo());
   EXPECT_EQ(scheduleChanges, 0) << "no choice of the user's";
 
   estado->EnMarcha({L"OBS64.exe", L"backup.exe"});
@@ -679,8 +679,7 @@ TEST_F(ListedPrograms, BesideTheScheduleEachKeepsItActiveInItsOwnTime) {
   EXPECT_TRUE(estado->Activo()) << "inside its hours the schedule holds it";
   EXPECT_TRUE(estado->HorarioVigente().habilitado);
   EXPECT_EQ(estado->MotivoActual(), Motivo::Horario);
-  EXPECT_EQ(estado->FinDelMotivo(), reloj + hours(11)) << "the window's end, 18:00";
-  EXPECT_EQ(Texto(), L"Tizmo activo hasta las 18:00");
+  EXPECT_EQ(Texto(), L"Tizmo activo hasta las 18:00") << "the window's end";
 
   estado->EnMarcha({L"obs64.exe"});
   estado->Mirar({.dia = kMiercoles, .hora = At(18, 0), .reloj = reloj + hours(11)});
@@ -693,7 +692,9 @@ TEST_F(ListedPrograms, BesideTheScheduleEachKeepsItActiveInItsOwnTime) {
   estado->Habilitar(At(22, 0), At(2, 30));
   estado->Mirar({.dia = kMiercoles, .hora = At(23, 0), .reloj = reloj + hours(16)});
   EXPECT_EQ(estado->MotivoActual(), Motivo::Horario);
-  EXPECT_EQ(estado->FinDelMotivo(), reloj + hours(19) + minutes(30));
+  EXPECT_EQ(Texto(), L"Tizmo activo hasta mañana a las 02:30");
+  estado->Mirar({.dia = kMiercoles + 1, .hora = At(0, 0), .reloj = reloj + hours(17)});
+  EXPECT_EQ(Texto(), L"Tizmo activo hasta las 02:30");
 }
 
 TEST_F(ListedPrograms, NothingChangesWhileClosing) {

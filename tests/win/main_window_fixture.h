@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -219,9 +221,19 @@ class MainWindowTest : public ::testing::Test {
     }
   }
 
+  // Active, the caption says "Tizmo activo", or with the schedule in force the end of its window
+  // (today's, or tomorrow's).
   void ExpectState(bool active) {
     TFDaruzar& f = *form_;
-    const wchar_t* caption = active ? L"Tizmo activo" : L"Tizmo inactivo";
+    std::wstring caption = active ? L"Tizmo activo" : L"Tizmo inactivo";
+    if (active && Estado().HorarioVigente().habilitado && f.Panel1.Caption() != caption) {
+      const int end = static_cast<int>(std::lround(Estado().HorarioVigente().hasta * 1440)) % 1440;
+      wchar_t hour[8];
+      std::swprintf(hour, std::size(hour), L"%02d:%02d", end / 60, end % 60);
+      const std::wstring today = L"Tizmo activo hasta las " + std::wstring(hour);
+      const std::wstring tomorrow = L"Tizmo activo hasta mañana a las " + std::wstring(hour);
+      caption = f.Panel1.Caption() == tomorrow ? tomorrow : today;
+    }
     EXPECT_EQ(f.Button1.Enabled(), !active);
     EXPECT_EQ(f.Button2.Enabled(), active);
     // What a screen reader or another program sees.

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/handle.h"
@@ -135,6 +137,11 @@ TEST_F(RememberedScheduleTest, EachChangeIsKeptAndTheNextStartShowsItAndActsAtOn
     const engine::Horario expected{At(from, 0), At(to, 0), c.inForce};
     EXPECT_EQ(Schedule(), expected);
     ExpectState(c.activeAtStart);
+    if (c.activeAtStart) {
+      EXPECT_EQ(form_->Panel1.Caption(),
+                c.overnight ? L"Tizmo activo hasta las 06:00" : L"Tizmo activo hasta las 18:00")
+          << "the schedule's window says until when";
+    }
     Settle();
     EXPECT_EQ(seen_->KeyCount(), keys + (c.activeAtStart ? 2u : 0u)) << "the worker follows";
     EXPECT_EQ(PickersShown(), std::make_pair(from * 60, to * 60));
@@ -268,6 +275,66 @@ TEST_F(RememberedScheduleTest, AWriteThatFailsIsReportedOnceAndTheScheduleKeepsW
   Click(f.Button2);
   EXPECT_EQ(boxes_.Shown().size(), 1u) << "once per run";
   EXPECT_EQ(settings::RegistrySchedule(place_).Read().desde.kind, StoredValue::Kind::Missing);
+}
+
+// The programs listed, as stored: what the next start reads, or nothing when it is no list.
+std::optional<std::wstring> ProgramsKept(const settings::RegistryPlace& place) {
+  wchar_t data[512];
+  DWORD bytes = sizeof data;
+  DWORD type = 0;
+  if (::RegGetValueW(place.root, place.path.c_str(), L"Programas", RRF_RT_ANY, &type, data,
+                     &bytes) != ERROR_SUCCESS ||
+      type != REG_MULTI_SZ) {
+    return std::nullopt;
+  }
+  return std::wstring(data, bytes / sizeof(wchar_t));
+}
+
+std::vector<BYTE> Chars(std::wstring_view text) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+  return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+TEST_F(RememberedScheduleTest, TheProgramsListedAreKeptAndAnythingDamagedIsIgnored) {
+  using namespace std::string_literals;
+  const settings::RegistryPlace place = tizmo_test::TestPlace();
+  Put(place, L"Programas", REG_MULTI_SZ, Chars(L"a.exe\0b.exe\0\0"s));
+  Open();
+  EXPECT_EQ(Estado().Programas(), (std::vector<std::wstring>{L"a.exe", L"b.exe"}));
+  ExpectState(false);
+
+  Order({.accion = command::Accion::Vigilar, .nombre = L"c.exe"});
+  EXPECT_EQ(ProgramsKept(place), L"a.exe\0b.exe\0c.exe\0\0"s);
+  Order({.accion = command::Accion::Olvidar, .nombre = L"A.EXE"});
+  EXPECT_EQ(ProgramsKept(place), L"b.exe\0c.exe\0\0"s);
+  Order({.accion = command::Accion::Olvidar, .nombre = L"b.exe"});
+  Order({.accion = command::Accion::Olvidar, .nombre = L"c.exe"});
+  EXPECT_EQ(ProgramsKept(place), L"\0"s) << "an empty list, kept";
+  form_.reset();
+
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  const Case cases[] = {
+      {"a name as text", REG_SZ, Chars(L"a.exe\0"s)},
+      {"a path among them", REG_MULTI_SZ, Chars(L"a.exe\0C:\\b.exe\0\0"s)},
+      {"an empty name among them", REG_MULTI_SZ, Chars(L"a.exe\0\0b.exe\0\0"s)},
+      {"raw bytes", REG_BINARY, Bytes(0x61, 4)},
+      {"half a character", REG_MULTI_SZ, {'a', 0, '.', 0, 'e', 0, 'x', 0, 'e', 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetTestPlace();
+    Put(place, L"Programas", c.type, c.data);
+    Open();
+    EXPECT_TRUE(Estado().Programas().empty());
+    Order({.accion = command::Accion::Vigilar, .nombre = L"d.exe"});
+    EXPECT_EQ(ProgramsKept(place), L"d.exe\0\0"s) << "the next change writes it clean";
+    EXPECT_TRUE(boxes_.Shown().empty());
+    form_.reset();
+  }
 }
 
 }  // namespace

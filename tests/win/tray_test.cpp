@@ -27,6 +27,8 @@ using tizmo_test::WindowText;
 
 constexpr wchar_t kTipInactive[] = L"Tizmo Vorneo\nTizmo inactivo";
 constexpr wchar_t kTipActive[] = L"Tizmo Vorneo\nTizmo activo";
+// Active with the schedule [00:00, 23:58) in force, inside its window.
+constexpr wchar_t kTipSchedule[] = L"Tizmo Vorneo\nTizmo activo hasta las 23:58";
 
 // An event of the icon, in the version-4 form the shell sends it in.
 void Event(TFDaruzar& f, UINT event, POINT at = {100, 100}) {
@@ -89,24 +91,30 @@ TEST_F(TrayTest, TheIconFollowsTheStateAndNothingElse) {
   EXPECT_EQ(modifies[0].tip, kTipActive);
   EXPECT_NE(modifies[0].icon, adds[0].icon);
 
-  // Three cycles of the eye lights blinking, and the schedule put in and out of force while the
-  // state stays: the icon is left alone.
+  // Three cycles of the eye lights blinking, and the clock's looks: the icon is left alone.
   int litSeconds = 0;
   for (int i = 0; i < 3 * 70; ++i) {
     Advance(1s);
     Deliver();
+    Look();
     if (f.Image2.Visible()) ++litSeconds;
   }
   ASSERT_GT(litSeconds, 0) << "the eye lights never changed";
+  EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
+
+  // The schedule put in force, inside its window, is the reason; out of force again, none.
   Estado().Habilitar(0.0, 0.999);
   Look();
   Estado().Deshabilitar(0.0, 0.999);
-  EXPECT_EQ(log_->Of(NIM_MODIFY).size(), 1u);
+  modifies = log_->Of(NIM_MODIFY);
+  ASSERT_EQ(modifies.size(), 3u);
+  EXPECT_EQ(modifies[1].tip, kTipSchedule);
+  EXPECT_EQ(modifies[2].tip, kTipActive);
 
   Click(f.Button2);
   modifies = log_->Of(NIM_MODIFY);
-  ASSERT_EQ(modifies.size(), 2u);
-  EXPECT_EQ(modifies[1].tip, kTipInactive);
+  ASSERT_EQ(modifies.size(), 4u);
+  EXPECT_EQ(modifies[3].tip, kTipInactive);
 }
 
 // Started in the notification area, the program asks for the icon at once, before any paint, to
@@ -152,7 +160,7 @@ TEST_F(TrayTest, AnUpdateThatFailsIsTriedAgainAndTheIconStaysOurs) {
     ASSERT_FALSE(log_->calls.empty());
     const tizmo_test::NotifyCall last = log_->calls.back();
     EXPECT_TRUE(last.accepted);
-    EXPECT_EQ(last.tip, kTipActive);
+    EXPECT_EQ(last.tip, kTipSchedule);
     EXPECT_TRUE(InShell(owner));
     EXPECT_TRUE(Bandeja().Shown());
 
