@@ -449,6 +449,7 @@ TEST_F(CommandLine, MientrasAProgramsNameLastsWhileAnyOfItsProcessesRuns) {
   ASSERT_EQ(RunWith(L"/MIENTRAS:tizmograbador"), 0u);
   Settle();
   EXPECT_EQ(TextOf(status_), L"Tizmo activo mientras se ejecute TizmoGrabador.exe");
+  SaveShot(main_, "main-while-program");
 
   ASSERT_TRUE(grabador.End(first));
   std::this_thread::sleep_for(kEndSeen);

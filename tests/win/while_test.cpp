@@ -157,4 +157,24 @@ TEST_F(TrayTest, HastaLasAsksForATimeAndKeepsTheProgramActiveUntilItNextComes) {
   FDaruzar = nullptr;
 }
 
+// A listed program that runs is the reason, named as its file is, from the moment it joins the list
+// until it leaves it. Wine's desktop is a process of explorer.exe in the session.
+TEST_F(TrayTest, AListedProgramThatRunsIsTheReasonOnTheCaptionAndTheTip) {
+  TFDaruzar& f = OpenWithTray();
+  Order({.accion = command::Accion::Vigilar, .nombre = L"EXPLORER.EXE"});
+  ASSERT_TRUE(Estado().Activo()) << "the list's change is looked at at once";
+  EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo mientras se ejecute explorer.exe");
+  EXPECT_EQ(log_->LastTip(), L"Tizmo Vorneo\nTizmo activo mientras se ejecute explorer.exe");
+
+  // By hand it holds while the same ones run.
+  Click(f.Button2);
+  Pump(200ms);
+  EXPECT_FALSE(Estado().Activo());
+
+  Order({.accion = command::Accion::Olvidar, .nombre = L"explorer.exe"});
+  Click(f.Button1);
+  EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo") << "no reason left";
+  EXPECT_TRUE(log_->Notifications().empty()) << "the list's programs end without a word";
+}
+
 }  // namespace
