@@ -40,10 +40,14 @@ Executor::Executor(ui::AppContext& app, engine::KeepAwake& estado, Hooks hooks)
       mientras_.reset();
     }
   });
+}
+
+void Executor::Empezar() {
   // The list as an earlier run left it, and each change the user makes to it.
   estado_.EnMarcha(programas_.Watch(estado_.Programas()));
   listados_ =
       estado_.ObserveProgramas([this] { estado_.EnMarcha(programas_.Watch(estado_.Programas())); });
+  Ejecutar({.accion = command::Accion::Mirar});
 }
 
 // The watches stop before the window their ends are posted to goes.

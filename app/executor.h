@@ -39,6 +39,10 @@ class Executor {
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
 
+  // Once the program's parts are made: the listed programs watched from now on (one that runs
+  // already makes the program active), and a schedule in force acting now rather than a second
+  // later at the clock's first look.
+  void Empezar();
   // Carries out `orden` now. A /mientras for a process gone by now changes nothing; /bandeja and
   // /? are the entry's.
   void Ejecutar(const command::Orden& orden);

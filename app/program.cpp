@@ -69,8 +69,7 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
   recuerdos_.RestoreHotkey(*atajo_);
   recuerdos_.Watch(estado_, *atajo_);
   ordenes_ = std::make_unique<OrderInbox>(app, ordenar);
-  // A schedule in force acts now, not a second later at the clock's first look.
-  ordenar({.accion = command::Accion::Mirar});
+  ejecutor_->Empezar();
 }
 
 // Other processes' orders stop first; the icon and its window go before the main window, and the

@@ -45,9 +45,9 @@ class Program {
 
   // Makes the parts, the main window hidden: what an earlier run left, the worker frozen, the icon
   // asked for once the window has been painted, the hotkey remembered held (unless another program
-  // holds it: then, silently, none), other processes' orders taken, and a schedule in force acting
-  // at once. The worker's messages come to `mailbox`, which must outlive this. Throws what the
-  // windows throw when they cannot be made.
+  // holds it: then, silently, none), other processes' orders taken, and a listed program that runs
+  // or a schedule in force acting at once. The worker's messages come to `mailbox`, which must
+  // outlive this. Throws what the windows throw when they cannot be made.
   Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts);
   ~Program();
   Program(const Program&) = delete;

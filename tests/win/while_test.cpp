@@ -177,4 +177,21 @@ TEST_F(TrayTest, AListedProgramThatRunsIsTheReasonOnTheCaptionAndTheTip) {
   EXPECT_TRUE(log_->Notifications().empty()) << "the list's programs end without a word";
 }
 
+// A listed program that runs when the program starts makes it active from the start, with the
+// worker it makes running (not one made after it, frozen).
+TEST_F(TrayTest, AListedProgramRunningAtStartMakesTheProgramActiveAtOnce) {
+  const std::wstring list = std::wstring(L"explorer.exe") + L'\0' + L'\0';
+  const settings::RegistryPlace place = tizmo_test::TestPlace();
+  ASSERT_EQ(::RegSetKeyValueW(place.root, place.path.c_str(), L"Programas", REG_MULTI_SZ,
+                              list.data(), static_cast<DWORD>(list.size() * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  TFDaruzar& f = OpenWithTray();
+  ASSERT_TRUE(Estado().Activo());
+  EXPECT_EQ(WindowText(f.Panel1.Handle()), L"Tizmo activo mientras se ejecute explorer.exe");
+  EXPECT_EQ(created_, 1) << "one worker";
+  EXPECT_TRUE(Running());
+  Settle();
+  EXPECT_EQ(seen_->KeyCount(), 2u) << "the worker runs: its first press at once";
+}
+
 }  // namespace
