@@ -21,8 +21,8 @@ void Application::Initialize() {
   if (initialized_) return;
   // The manifest declares per-monitor v2 awareness; where the loader did not apply it, ask.
   RequestPerMonitorAwareness();
-  INITCOMMONCONTROLSEX icc{
-      sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS};
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES |
+                                           ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
   base::Check(::InitCommonControlsEx(&icc), "InitCommonControlsEx");
   initialized_ = true;
 }

@@ -10,6 +10,7 @@
 #include "ui/hot_key.h"
 #include "ui/image_button.h"
 #include "ui/label.h"
+#include "ui/list_view.h"
 #include "ui/message_box.h"
 #include "ui/panel.h"
 #include "ui/time_picker.h"
