@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/handle.h"
+#include "base/system_dlls.h"
 
 namespace shell {
 namespace {
@@ -20,12 +21,7 @@ class Shell {
 
  private:
   void Load() {
-    dll_.reset(::LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    // Windows 7 without its loader update knows no such flag; there shell32, one of the known
-    // DLLs, comes from System32 all the same.
-    if (!dll_ && ::GetLastError() == ERROR_INVALID_PARAMETER) {
-      dll_.reset(::LoadLibraryW(L"shell32.dll"));
-    }
+    dll_ = base::LoadSystemDll(L"shell32.dll");
     if (!dll_) return;
     // Through void(*)(), the one function type that converts to every other without a warning.
     notify_ = reinterpret_cast<decltype(&::Shell_NotifyIconW)>(
