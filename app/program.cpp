@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "engine/avisos.h"
@@ -9,7 +10,10 @@
 #include "engine/win32_power.h"
 #include "engine/worker.h"
 #include "forms/UAtajo.h"
+#include "forms/UMientras.h"
+#include "forms/UProgramas.h"
 #include "forms/Unit1.h"
+#include "shell/running_programs.h"
 #include "ui/application.h"
 #include "ui/clock.h"
 #include "ui/local_time.h"
@@ -59,7 +63,9 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
       shell::TrayActions{.schedule = [&ventana] { ventana.MostrarHorario(); },
                          .help = [&ventana] { ventana.MostrarAyuda(); },
                          .untilTime = [&ventana] { ventana.ActivarHastaLas(); },
-                         .hotkey = [this] { ElegirAtajo(); }},
+                         .hotkey = [this] { ElegirAtajo(); },
+                         .whileRunning = [this] { ElegirPrograma(); },
+                         .programs = [this] { MostrarProgramas(); }},
       std::move(parts.notify));
   ventana.OcultarAlMinimizar = [this] { return bandeja_->HideWindow(); };
   sesion_ = std::make_unique<shell::SessionWatch>(
@@ -95,6 +101,21 @@ void Program::Oir(const engine::WorkerNotice& notice) {
 void Program::ElegirAtajo() {
   TFAtajo ventana(ventana_.get(), atajo_->Held(),
                   [this](std::uint16_t combinacion) { return atajo_->Choose(combinacion); });
+  ventana.ShowModal();
+}
+
+void Program::ElegirPrograma() {
+  std::vector<TFMientras::Programa> programas;
+  for (shell::RunningProgram& p : shell::RunningPrograms()) {
+    programas.push_back({std::move(p.nombre), std::move(p.titulo)});
+  }
+  TFMientras ventana(ventana_.get(), std::move(programas), ejecutor_->Ordenes());
+  ventana.Elegir();
+}
+
+void Program::MostrarProgramas() {
+  TFProgramas ventana(
+      ventana_.get(), [this] { return estado_.Programas(); }, ejecutor_->Ordenes());
   ventana.ShowModal();
 }
 

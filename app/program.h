@@ -62,6 +62,11 @@ class Program {
 
   // "Atajo de teclado…": the hotkey window, modal over the main window.
   void ElegirAtajo();
+  // "Activar mientras se ejecute…": the programs running now, one to pick; modal over the main
+  // window.
+  void ElegirPrograma();
+  // "Programas…": the programs whose running keeps the program active; modal over the main window.
+  void MostrarProgramas();
 
   // The state in the caption's words, with an end read on the user's clock now: the reason given
   // to the system and to scripts.

@@ -198,10 +198,13 @@ base::UniqueMenu Tray::Menu() const {
   for (const auto& w : kWhiles) Append(whiles.get(), MF_STRING, w.command, w.text);
   Append(whiles.get(), MF_SEPARATOR, 0, nullptr);
   Append(whiles.get(), MF_STRING, kHastaLas, L"&Hasta las…");
+  Append(whiles.get(), MF_SEPARATOR, 0, nullptr);
+  Append(whiles.get(), MF_STRING, kMientras, L"Activar &mientras se ejecute…");
   // The menu owns the submenu from here, and destroys it with itself.
   Append(m, MF_POPUP, reinterpret_cast<UINT_PTR>(whiles.get()), L"Ac&tivar durante");
   static_cast<void>(whiles.release());
   Append(m, MF_STRING, kHorario, L"&Horario…");
+  Append(m, MF_STRING, kProgramas, L"P&rogramas…");
   Append(m, MF_STRING, kAtajo, L"Ata&jo de teclado…");
   Append(m, MF_STRING, kAyuda, L"Ay&uda");
   Append(m, MF_SEPARATOR, 0, nullptr);
@@ -260,8 +263,9 @@ void Tray::Carry(UINT command) {
       Open();
       if (!ModalWindow() && actions_.schedule) actions_.schedule();
       break;
-    // The help, the hotkey's window and "Hasta las…" come up on their own: the main window stays
-    // where it was, shown or in the notification area.
+    // The help, the hotkey's window, "Hasta las…", "Activar mientras se ejecute…" and
+    // "Programas…" come up on their own: the main window stays where it was, shown or in the
+    // notification area.
     case kAyuda:
       if (!ModalToFront() && actions_.help) actions_.help();
       break;
@@ -284,6 +288,12 @@ void Tray::Carry(UINT command) {
       break;
     case kHastaLas:
       if (!ModalToFront() && actions_.untilTime) actions_.untilTime();
+      break;
+    case kMientras:
+      if (!ModalToFront() && actions_.whileRunning) actions_.whileRunning();
+      break;
+    case kProgramas:
+      if (!ModalToFront() && actions_.programs) actions_.programs();
       break;
     case kPermitirSuspender:
       ordenar_({.accion = command::Accion::PermitirSuspender,

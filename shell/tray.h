@@ -29,8 +29,10 @@ inline constexpr wchar_t kIconWindowName[] = L"Tizmo Vorneo: icono";
 struct TrayActions {
   std::function<void()> schedule;
   std::function<void()> help;
-  std::function<void()> untilTime;  // "Hasta las…": asks for the time, may run a modal loop
-  std::function<void()> hotkey;     // "Atajo de teclado…": may run a modal loop
+  std::function<void()> untilTime;     // "Hasta las…": asks for the time, may run a modal loop
+  std::function<void()> hotkey;        // "Atajo de teclado…": may run a modal loop
+  std::function<void()> whileRunning;  // "Activar mientras se ejecute…": may run a modal loop
+  std::function<void()> programs;      // "Programas…": may run a modal loop
 };
 
 // The menu's commands.
@@ -51,6 +53,8 @@ enum TrayCommand : UINT {
   kDurante240,
   kHastaLas,
   kAtajo,
+  kMientras,  // "Activar durante" → "Activar mientras se ejecute…"
+  kProgramas,
 };
 
 class Tray {
@@ -74,9 +78,9 @@ class Tray {
   bool HideWindow();
 
   // The context menu as it is now: "Abrir" (default), "Activar" or "Desactivar", "Activar
-  // durante" (a while, or "Hasta las…"), "Horario…", "Atajo de teclado…", "Ayuda", "Iniciar con
-  // Windows" (checked when the Run value starts this .exe), "Permitir suspender con la sesión
-  // bloqueada" (checked while allowed), "Salir".
+  // durante" (a while, "Hasta las…", or "Activar mientras se ejecute…"), "Horario…", "Programas…",
+  // "Atajo de teclado…", "Ayuda", "Iniciar con Windows" (checked when the Run value starts this
+  // .exe), "Permitir suspender con la sesión bloqueada" (checked while allowed), "Salir".
   base::UniqueMenu Menu() const;
   // Shows the menu at `at` (screen coordinates) and carries out what is chosen.
   void ShowMenu(POINT at);
