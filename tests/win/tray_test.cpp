@@ -49,7 +49,10 @@ std::vector<std::wstring> Describe(HMENU menu) {
   std::vector<std::wstring> items;
   const UINT def = ::GetMenuDefaultItem(menu, FALSE, 0);
   for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    // For an item that opens a submenu the high byte is the submenu's number of items (8 of them
+    // would read as MF_SEPARATOR); its flags are the low byte.
+    if (::GetSubMenu(menu, i)) state = LOBYTE(state);
     if (state & MF_SEPARATOR) {
       items.push_back(L"-");
       continue;
@@ -217,18 +220,20 @@ TEST_F(TrayTest, TheMenuOffersWhatAppliesWithTheDefaultAndTheCheckMarks) {
       {false,
        false,
        false,
-       {L"&Abrir *", L"-", L"A&ctivar", L"Ac&tivar durante >", L"&Horario…", L"Ata&jo de teclado…",
-        L"Ay&uda", L"-", L"&Iniciar con Windows", L"&Permitir suspender con la sesión bloqueada",
-        L"-", L"&Salir"}},
+       {L"&Abrir *", L"-", L"A&ctivar", L"Ac&tivar durante >", L"&Horario…", L"P&rogramas…",
+        L"Ata&jo de teclado…", L"Ay&uda", L"-", L"&Iniciar con Windows",
+        L"&Permitir suspender con la sesión bloqueada", L"-", L"&Salir"}},
       {true,
        true,
        true,
-       {L"&Abrir *", L"-", L"&Desactivar", L"Ac&tivar durante >", L"&Horario…",
+       {L"&Abrir *", L"-", L"&Desactivar", L"Ac&tivar durante >", L"&Horario…", L"P&rogramas…",
         L"Ata&jo de teclado…", L"Ay&uda", L"-", L"&Iniciar con Windows [x]",
         L"&Permitir suspender con la sesión bloqueada [x]", L"-", L"&Salir"}},
   };
   const std::vector<std::wstring> whiles = {
-      L"1&5 minutos", L"&30 minutos", L"&1 hora", L"&2 horas", L"&4 horas", L"-", L"&Hasta las…"};
+      L"1&5 minutos", L"&30 minutos", L"&1 hora",
+      L"&2 horas",    L"&4 horas",    L"-",
+      L"&Hasta las…", L"-",           L"Activar &mientras se ejecute…"};
   // Each item its own access key, one key one item, in each menu.
   const auto expectOneKeyEach = [](const std::vector<std::wstring>& items) {
     std::vector<wchar_t> keys;

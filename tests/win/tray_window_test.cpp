@@ -446,10 +446,9 @@ void CALLBACK UseTheMenuUnderTheModalWindow(HWND, UINT, UINT_PTR id, DWORD) {
   const struct {
     const char* name;
     std::vector<WPARAM> keys;
-  } choices[] = {{"Ayuda", {'U'}},
-                 {"Atajo de teclado", {'J'}},
-                 {"Hasta las", {'T', 'H'}},
-                 {"Horario", {'H'}},
+  } choices[] = {{"Ayuda", {'U'}},          {"Atajo de teclado", {'J'}},
+                 {"Hasta las", {'T', 'H'}}, {"Activar mientras se ejecute", {'T', 'M'}},
+                 {"Programas", {'R'}},      {"Horario", {'H'}},
                  {"Abrir", {'A'}}};
   for (const auto& c : choices) {
     u.beside.clear();
@@ -500,6 +499,12 @@ TEST_F(TrayTest, TheMenuUnderAnyModalWindowBringsItToTheFrontAndOpensNothingBesi
        [](TFDaruzar& f) { ChooseInMenu(f, {'J'}); }},
       {"Atajo de teclado, from the notification area", true, L"Atajo de teclado",
        [](TFDaruzar& f) { ChooseInMenu(f, {'J'}); }},
+      {"Activar mientras se ejecute", false, L"Activar mientras se ejecute",
+       [](TFDaruzar& f) {
+         ChooseInMenu(f, {'T', 'M'});
+       }},
+      {"Programas, from the notification area", true, L"Programas",
+       [](TFDaruzar& f) { ChooseInMenu(f, {'R'}); }},
       {"an error message over the window", false, L"Error",
        [](TFDaruzar& f) { ::MessageBoxW(f.Handle(), L"Prueba", L"Error", MB_OK | MB_ICONERROR); }},
   };
@@ -523,7 +528,7 @@ TEST_F(TrayTest, TheMenuUnderAnyModalWindowBringsItToTheFrontAndOpensNothingBesi
     ASSERT_NE(u.modal, nullptr) << "no modal window";
     EXPECT_EQ(u.mainShownAtFirst, !c.inTray) << "the main window is where it was";
     EXPECT_FALSE(u.mainEnabledAtFirst) << "the main window takes no input meanwhile";
-    ASSERT_EQ(u.seen.size(), 5u);
+    ASSERT_EQ(u.seen.size(), 7u);
     for (const MenuUnderModal::Seen& s : u.seen) {
       SCOPED_TRACE(s.choice);
       EXPECT_TRUE(s.beside.empty()) << "opened beside it: " << testing::PrintToString(s.beside);
@@ -570,7 +575,9 @@ TEST_F(TrayTest, TheMenusDialogsComeUpOnTheirOwnAndTheWindowStaysWhereItWas) {
     const wchar_t* caption;
   } dialogs[] = {{shell::kAyuda, L"Ayuda del Tizmo vorneo"},
                  {shell::kHastaLas, L"Activar hasta las"},
-                 {shell::kAtajo, L"Atajo de teclado"}};
+                 {shell::kAtajo, L"Atajo de teclado"},
+                 {shell::kMientras, L"Activar mientras se ejecute"},
+                 {shell::kProgramas, L"Programas"}};
   for (const auto& d : dialogs) {
     for (const bool inTray : {true, false}) {
       SCOPED_TRACE(testing::PrintToString(std::wstring(d.caption)) +
