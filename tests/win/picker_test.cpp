@@ -20,6 +20,7 @@
 #include "forms/UProgramas.h"
 #include "tests/win/keyboard_fixture.h"
 #include "tests/win/support.h"
+#include "ui/dpi.h"
 
 namespace command {
 // What a failure prints of an order.
@@ -177,6 +178,34 @@ TEST_F(PickerTest, TheProgramsAreListedNamedForScreenReadersAndReachedByTab) {
   EXPECT_FALSE(w->CheckBox1.Checked());
   EXPECT_EQ(TabRound(4), (std::vector<std::wstring>{L"Siempre que se ejecute", L"Aceptar",
                                                     L"Cancelar", L"Programas en ejecución"}));
+}
+
+TEST_F(PickerTest, TheColumnsFollowAChangeOfDpiAndFillTheListWithoutAHorizontalScrollBar) {
+  std::unique_ptr<TFMientras> w = Make(kRunning);
+  w->Show();
+  Pump();
+  HWND list = w->ListView1.Handle();
+  for (UINT dpi : {144u, 96u}) {
+    SCOPED_TRACE(dpi);
+    // As the system does: it asks for the size at the new DPI, then suggests it.
+    SIZE size{};
+    ASSERT_TRUE(
+        ::SendMessageW(w->Handle(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
+    RECT suggested;
+    ::GetWindowRect(w->Handle(), &suggested);
+    suggested.right = suggested.left + size.cx;
+    suggested.bottom = suggested.top + size.cy;
+    ::SendMessageW(w->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    const int name = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int title = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    EXPECT_EQ(name, ui::Scale(140, dpi));
+    // The title's column takes the rest, leaving room for the scroll bar more rows would bring.
+    RECT client{};
+    ::GetClientRect(list, &client);
+    EXPECT_EQ(name + title, client.right - ui::SystemMetricForDpi(SM_CXVSCROLL, dpi));
+    EXPECT_FALSE(::GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL);
+  }
 }
 
 TEST_F(PickerTest, TheArrowsAndTheFirstLettersMoveTheSelection) {
