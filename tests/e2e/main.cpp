@@ -1,5 +1,6 @@
 // Runs the end-to-end tests against the real program:
-//   tizmo_e2e --program=PATH\TizmoVorneo.exe --dpi=96
+//   tizmo_e2e --program=PATH\TizmoVorneo.exe --dpi=96 --helper=PATH\tizmo_window_helper.exe
+// (the helper program, of which the tests that look at the running programs start copies).
 // Screenshots go to %TIZMO_SHOTS% (the current directory when it is not set).
 #include <objbase.h>
 #include <shellapi.h>

@@ -40,8 +40,10 @@ std::string ParseOptions(int argc, wchar_t** argv, Options& out) {
       out.expected_dpi = static_cast<int>(dpi);
     } else if (TakeValue(argv[i], L"--trace=", value)) {
       out.trace = ToWindowsPath(value);
+    } else if (TakeValue(argv[i], L"--helper=", value)) {
+      out.helper = ToWindowsPath(value);
     } else {
-      return "unknown argument (expected --program=PATH, --dpi=N and --trace=PATH)";
+      return "unknown argument (expected --program=PATH, --dpi=N, --trace=PATH and --helper=PATH)";
     }
   }
   if (out.program.empty()) return "missing --program=PATH of TizmoVorneo.exe";

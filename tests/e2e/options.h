@@ -13,9 +13,13 @@ struct Options {
   // Windows path of the file that Wine's trace of the program's calls goes to (the file this run's
   // standard error was sent to), for the tests that read it; empty when not traced.
   std::wstring trace;
+  // Windows path of a program with windows of every kind (tizmo_window_helper.exe), of which the
+  // tests that look at the running programs start copies; empty when not given.
+  std::wstring helper;
 };
 
-// Parses --program=PATH, --dpi=N and --trace=PATH (after GoogleTest has taken its own flags) and
+// Parses --program=PATH, --dpi=N, --trace=PATH and --helper=PATH (after GoogleTest has taken its
+// own flags) and
 // the environment variable TIZMO_SHOTS. Returns an empty string on success, else what is wrong.
 std::string ParseOptions(int argc, wchar_t** argv, Options& out);
 

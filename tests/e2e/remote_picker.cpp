@@ -2,28 +2,12 @@
 
 #include <commctrl.h>
 
+#include "remote_memory.h"
+
 namespace e2e {
 namespace {
 
 constexpr UINT kTimeoutMs = 5000;
-
-// Memory in the program's process, freed there. Not a handle: it takes the process to free it.
-class RemoteMemory {
- public:
-  RemoteMemory(HANDLE process, SIZE_T size)
-      : process_(process),
-        p_(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
-  ~RemoteMemory() {
-    if (p_) ::VirtualFreeEx(process_, p_, 0, MEM_RELEASE);
-  }
-  RemoteMemory(const RemoteMemory&) = delete;
-  RemoteMemory& operator=(const RemoteMemory&) = delete;
-  void* get() const { return p_; }
-
- private:
-  HANDLE process_;
-  void* p_;
-};
 
 }  // namespace
 

@@ -1,19 +1,24 @@
 // The notification-area icon from outside: minimising into it, its menu driven with the keyboard
 // (Wine lets no other process read that menu), "Iniciar con Windows" writing the Run value, the
 // Run command starting the program with the icon alone, the icon gone after "Salir", the menu's
-// windows coming up on their own, and the menu under a modal window opening nothing beside it.
-// Screenshots: the icon inactive and active, the menu, "Hasta las…" alone on the screen, and the
-// help in front of the main window after "Abrir".
+// windows coming up on their own, the menu under a modal window opening nothing beside it, and
+// "Activar mientras se ejecute…" and "Programas…" among real programs. Screenshots: the icon
+// inactive and active, the menu, "Hasta las…" alone on the screen, the help in front of the main
+// window after "Abrir", the picker of running programs, and "Programas" with one and with none.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +27,8 @@
 #include "fixture.h"
 #include "input.h"
 #include "options.h"
+#include "remote_list.h"
+#include "tests/support/handle.h"
 #include "window_query.h"
 
 namespace e2e {
@@ -126,14 +133,14 @@ class Tray : public ProgramTest {
     return nullptr;
   }
 
-  static void Keys(std::initializer_list<WORD> keys) {
+  static void Keys(const std::vector<WORD>& keys) {
     for (WORD k : keys) ASSERT_TRUE(PressKeys({k}));
     std::this_thread::sleep_for(kReaction);
   }
 
   // The right click on the icon and the keys pressed in its menu (use with
   // ASSERT_NO_FATAL_FAILURE).
-  void Choose(std::initializer_list<WORD> keys) {
+  void Choose(const std::vector<WORD>& keys) {
     ASSERT_TRUE(OpenMenu(program_->pid()));
     Keys(keys);
     Settle();
@@ -174,6 +181,8 @@ class Tray : public ProgramTest {
 constexpr wchar_t kHelp[] = L"Ayuda del Tizmo vorneo";
 constexpr wchar_t kUntil[] = L"Activar hasta las";
 constexpr wchar_t kHotkey[] = L"Atajo de teclado";
+constexpr wchar_t kPicker[] = L"Activar mientras se ejecute";
+constexpr wchar_t kPrograms[] = L"Programas";
 
 TEST_F(Tray, TheIconMinimisesItsMenuWritesTheRunValueAndTheRunCommandStartsInTheTray) {
   HWND icon = IconWindowOf(main_);
@@ -320,9 +329,9 @@ TEST_F(Tray, HastaLasFromTheMenuKeepsTheProgramActiveUntilThatTimeAndTheCaptionS
 }
 
 // The help opened from the main window, every way a user opens it, then the icon's menu: "Ayuda"
-// and "Abrir" bring the help to the front, "Horario…", "Atajo de teclado…" and "Hasta las…" open
-// nothing beside it, and the main window, disabled under it, never comes forward to take the keys
-// (F1 would open a second help window).
+// and "Abrir" bring the help to the front, "Horario…", "Atajo de teclado…", "Hasta las…",
+// "Activar mientras se ejecute…" and "Programas…" open nothing beside it, and the main window,
+// disabled under it, never comes forward to take the keys (F1 would open a second help window).
 TEST_F(Tray, UnderTheHelpTheMenuBringsItToTheFrontAndOpensNothingBesideIt) {
   HWND icon = FindDescendant(main_, L"Button", L"Ayuda");
   ASSERT_NE(icon, nullptr) << "no button \"Ayuda\" (the help icon)";
@@ -385,6 +394,10 @@ TEST_F(Tray, UnderTheHelpTheMenuBringsItToTheFrontAndOpensNothingBesideIt) {
       EXPECT_TRUE(Shown(kHotkey).empty()) << "Atajo de teclado opened its window beside the help";
       ASSERT_NO_FATAL_FAILURE(Choose({'T', 'H'}));
       EXPECT_TRUE(Shown(kUntil).empty()) << "Hasta las opened its window beside the help";
+      ASSERT_NO_FATAL_FAILURE(Choose({'T', 'M'}));
+      EXPECT_TRUE(Shown(kPicker).empty()) << "Activar mientras se ejecute opened its window beside";
+      ASSERT_NO_FATAL_FAILURE(Choose({'R'}));
+      EXPECT_TRUE(Shown(kPrograms).empty()) << "Programas opened its window beside the help";
       EXPECT_EQ(::GetForegroundWindow(), help) << "the help in front";
       // Whatever opened beside it goes, with the keys that a user would press there.
       for (int i = 0; i < 2 && ::GetForegroundWindow() != help; ++i) Key(VK_ESCAPE);
@@ -402,8 +415,9 @@ TEST_F(Tray, UnderTheHelpTheMenuBringsItToTheFrontAndOpensNothingBesideIt) {
 
 // Started in the notification area, the windows of the icon's menu come up on their own: "Hasta
 // las…" asks with the main window still hidden, and Esc leaves it hidden and the program as it was;
-// "Ayuda" and "Atajo de teclado…" the same. They are modal all the same: while one is up the menu
-// brings it to the front and opens nothing beside it, and "Abrir" shows the main window behind it.
+// "Ayuda", "Atajo de teclado…", "Activar mientras se ejecute…" and "Programas…" the same. They are
+// modal all the same: while one is up the menu brings it to the front and opens nothing beside it,
+// and "Abrir" shows the main window behind it.
 TEST_F(Tray, TheMenusWindowsComeUpOnTheirOwnAndTheWindowStaysInTheTray) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
   program_ =
@@ -427,10 +441,16 @@ TEST_F(Tray, TheMenusWindowsComeUpOnTheirOwnAndTheWindowStaysInTheTray) {
   EXPECT_TRUE(Shown(kHelp).empty()) << "Ayuda opened the help beside \"Hasta las\"";
   ASSERT_NO_FATAL_FAILURE(Choose({'J'}));
   EXPECT_TRUE(Shown(kHotkey).empty()) << "Atajo de teclado opened its window beside";
+  ASSERT_NO_FATAL_FAILURE(Choose({'T', 'M'}));
+  EXPECT_TRUE(Shown(kPicker).empty()) << "Activar mientras se ejecute opened its window beside";
+  ASSERT_NO_FATAL_FAILURE(Choose({'R'}));
+  EXPECT_TRUE(Shown(kPrograms).empty()) << "Programas opened its window beside";
   EXPECT_EQ(::GetForegroundWindow(), asking) << "\"Hasta las\" in front";
   EXPECT_FALSE(::IsWindowVisible(main_));
   for (HWND w : Shown(kHelp)) ::PostMessageW(w, WM_CLOSE, 0, 0);
   for (HWND w : Shown(kHotkey)) ::PostMessageW(w, WM_CLOSE, 0, 0);
+  for (HWND w : Shown(kPicker)) ::PostMessageW(w, WM_CLOSE, 0, 0);
+  for (HWND w : Shown(kPrograms)) ::PostMessageW(w, WM_CLOSE, 0, 0);
   Settle();
 
   ASSERT_NO_FATAL_FAILURE(Keys({VK_ESCAPE}));
@@ -439,10 +459,13 @@ TEST_F(Tray, TheMenusWindowsComeUpOnTheirOwnAndTheWindowStaysInTheTray) {
   EXPECT_FALSE(::IsWindowVisible(main_)) << "Esc left the main window shown";
   EXPECT_EQ(StateCaption(), state) << "Esc changed the state";
 
-  // "Ayuda" and "Atajo de teclado…": the same, each closed by its Esc.
-  for (const auto& [key, caption] : {std::pair{WORD{'U'}, kHelp}, std::pair{WORD{'J'}, kHotkey}}) {
+  // "Ayuda", "Atajo de teclado…", "Activar mientras se ejecute…" and "Programas…": the same, each
+  // closed by its Esc.
+  const std::pair<std::vector<WORD>, const wchar_t*> others[] = {
+      {{'U'}, kHelp}, {{'J'}, kHotkey}, {{'T', 'M'}, kPicker}, {{'R'}, kPrograms}};
+  for (const auto& [keys, caption] : others) {
     SCOPED_TRACE(Narrow(caption));
-    ASSERT_NO_FATAL_FAILURE(Choose({key}));
+    ASSERT_NO_FATAL_FAILURE(Choose(keys));
     HWND window = TheOne(caption);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(::IsWindowVisible(main_)) << "the main window came out of the notification area";
@@ -469,6 +492,202 @@ TEST_F(Tray, TheMenusWindowsComeUpOnTheirOwnAndTheWindowStaysInTheTray) {
   EXPECT_TRUE(::IsWindowVisible(main_)) << "shown, it stays shown";
   EXPECT_TRUE(::IsWindowEnabled(main_));
   EXPECT_EQ(StateCaption(), state);
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// Programs of names of their own with a window of their own each, made for a test: copies of the
+// helper program in a folder of the temporary folder, ended and removed with the test.
+class WindowPrograms {
+ public:
+  struct Wanted {
+    const wchar_t* name;
+    const wchar_t* title;
+  };
+  explicit WindowPrograms(std::initializer_list<Wanted> wanted) {
+    const std::wstring& helper = TheOptions().helper;
+    wchar_t temp[MAX_PATH];
+    if (helper.empty() || ::GetTempPathW(MAX_PATH, temp) == 0) {
+      ADD_FAILURE() << "no --helper=PATH, or no temporary folder";
+      return;
+    }
+    folder_ = std::wstring(temp) + L"tizmo-e2e-" + std::to_wstring(::GetCurrentProcessId());
+    if (!::CreateDirectoryW(folder_.c_str(), nullptr)) {
+      ADD_FAILURE() << "the folder for the copies: error " << ::GetLastError();
+      folder_.clear();
+      return;
+    }
+    for (const Wanted& w : wanted) {
+      const std::wstring exe = folder_ + L"\\" + w.name;
+      if (!::CopyFileW(helper.c_str(), exe.c_str(), TRUE)) {
+        ADD_FAILURE() << "the copy " << Narrow(w.name) << ": error " << ::GetLastError();
+        continue;
+      }
+      files_.push_back(exe);
+      std::wstring line = L"\"" + exe + L"\" ventana \"" + w.title + L"\"";
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      startup.dwFlags = STARTF_USESHOWWINDOW;
+      startup.wShowWindow = SW_SHOWNOACTIVATE;
+      PROCESS_INFORMATION info{};
+      if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &info)) {
+        ADD_FAILURE() << "starting " << Narrow(w.name) << ": error " << ::GetLastError();
+        continue;
+      }
+      ::CloseHandle(info.hThread);
+      processes_.emplace_back(info.hProcess);
+      // Its windows are made once it waits for input.
+      if (::WaitForInputIdle(info.hProcess, 10000) != 0) ADD_FAILURE() << "no window yet";
+    }
+  }
+  ~WindowPrograms() {
+    EndAll();
+    for (const std::wstring& f : files_) ::DeleteFileW(f.c_str());
+    if (!folder_.empty()) ::RemoveDirectoryW(folder_.c_str());
+  }
+  WindowPrograms(const WindowPrograms&) = delete;
+  WindowPrograms& operator=(const WindowPrograms&) = delete;
+
+  void EndAll() {
+    for (const tizmo_test::UniqueHandle& p : processes_) {
+      ::TerminateProcess(p.get(), 0);
+      ::WaitForSingleObject(p.get(), 5000);
+    }
+    processes_.clear();
+  }
+
+ private:
+  std::wstring folder_;
+  std::vector<std::wstring> files_;
+  std::vector<tizmo_test::UniqueHandle> processes_;
+};
+
+// Whether the status caption reads `caption` within `limit`.
+testing::AssertionResult StatusReads(HWND status, const std::wstring& caption,
+                                     std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (TextOf(status) != caption && Clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  if (TextOf(status) == caption) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the status reads \"" << Narrow(TextOf(status)) << "\"";
+}
+
+// The rows of `rows` whose first text is one of `names`, in their order.
+std::vector<std::vector<std::wstring>> Only(const std::vector<std::vector<std::wstring>>& rows,
+                                            std::initializer_list<const wchar_t*> names) {
+  std::vector<std::vector<std::wstring>> kept;
+  for (const auto& row : rows) {
+    for (const wchar_t* n : names) {
+      if (!row.empty() && row[0] == n) kept.push_back(row);
+    }
+  }
+  return kept;
+}
+
+// "Activar durante" → "Activar mientras se ejecute…" by their access keys: the running programs
+// with a window of their own listed by name and title, sorted, without the program itself; the
+// first letter of a name selects it, Enter takes it, and the program is active while it runs.
+TEST_F(Tray, ActivarMientrasSeEjecuteListsTheRunningProgramsAndTakesTheOneTyped) {
+  WindowPrograms running({{L"grabador.exe", L"Grabación - Estudio"},
+                          {L"copias.exe", L"Copia de seguridad nocturna"},
+                          {L"compilar.exe", L"Compilación del proyecto"}});
+  ASSERT_TRUE(OpenMenu(program_->pid()));
+  Keys({'T'});
+  Keys({'M'});
+  const std::vector<HWND> pickers =
+      TopLevelWindows(program_->pid(), L"Activar mientras se ejecute");
+  ASSERT_EQ(pickers.size(), 1u) << "no \"Activar mientras se ejecute\" window after T, M";
+  HWND picker = pickers[0];
+  EXPECT_EQ(::GetWindow(picker, GW_OWNER), main_);
+  EXPECT_TRUE(::IsWindowVisible(main_)) << "the main window, shown, stays shown";
+  HWND list = FindDescendant(picker, L"SysListView32", L"Programas en ejecución");
+  ASSERT_TRUE(list) << "no list named \"Programas en ejecución\"";
+  EXPECT_EQ(Focus(), list);
+  EXPECT_TRUE(FindDescendant(picker, L"Button", L"Siempre que se ejecute"));
+  EXPECT_TRUE(FindDescendant(picker, L"Button", L"Aceptar"));
+  EXPECT_TRUE(FindDescendant(picker, L"Button", L"Cancelar"));
+
+  const std::vector<std::vector<std::wstring>> rows = ListRows(program_->process(), list, 2);
+  EXPECT_EQ(Only(rows, {L"grabador.exe", L"copias.exe", L"compilar.exe"}),
+            (std::vector<std::vector<std::wstring>>{{L"compilar.exe", L"Compilación del proyecto"},
+                                                    {L"copias.exe", L"Copia de seguridad nocturna"},
+                                                    {L"grabador.exe", L"Grabación - Estudio"}}));
+  EXPECT_TRUE(Only(rows, {L"TizmoVorneo.exe"}).empty()) << "the program lists itself";
+  EXPECT_EQ(ListSelection(list), 0) << "the first selected at once";
+  SaveShot(picker, "picker");
+
+  Keys({'G'});
+  const auto grabador = std::find_if(rows.begin(), rows.end(),
+                                     [](const auto& row) { return row[0] == L"grabador.exe"; });
+  ASSERT_NE(grabador, rows.end());
+  EXPECT_EQ(ListSelection(list), grabador - rows.begin()) << "g did not select grabador.exe";
+  Keys({VK_RETURN});
+  EXPECT_FALSE(::IsWindow(picker)) << "Enter did not close it";
+  Settle();
+  EXPECT_EQ(TextOf(status_), L"Tizmo activo mientras se ejecute grabador.exe");
+  SaveShot(main_, "main-while-program");
+
+  // This once: when it ends, so does the activation.
+  running.EndAll();
+  EXPECT_TRUE(StatusReads(status_, L"Tizmo inactivo", 3s)) << "its end was not seen";
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
+}
+
+// "Siempre que se ejecute" puts the program on the standing list, which "Programas…" shows; there
+// "Quitar" takes it off, and with none left the window says how one is added.
+TEST_F(Tray, SiempreQueSeEjecuteListsTheProgramInProgramasWhereQuitarTakesItOff) {
+  WindowPrograms running({{L"copias.exe", L"Copia de seguridad nocturna"}});
+  ASSERT_TRUE(OpenMenu(program_->pid()));
+  Keys({'T'});
+  Keys({'M'});
+  const std::vector<HWND> pickers =
+      TopLevelWindows(program_->pid(), L"Activar mientras se ejecute");
+  ASSERT_EQ(pickers.size(), 1u);
+  HWND list = FindDescendant(pickers[0], L"SysListView32", L"Programas en ejecución");
+  ASSERT_TRUE(list);
+  const std::vector<std::vector<std::wstring>> rows = ListRows(program_->process(), list, 2);
+  const auto copias = std::find_if(rows.begin(), rows.end(),
+                                   [](const auto& row) { return row[0] == L"copias.exe"; });
+  ASSERT_NE(copias, rows.end()) << "copias.exe is not listed";
+  for (auto r = rows.begin(); r != copias; ++r) ASSERT_NO_FATAL_FAILURE(Key(VK_DOWN));
+  ASSERT_EQ(ListSelection(list), copias - rows.begin());
+  ASSERT_NO_FATAL_FAILURE(Key(VK_TAB));
+  ASSERT_NO_FATAL_FAILURE(Key(VK_SPACE));
+  EXPECT_EQ(::SendMessageW(FindDescendant(pickers[0], L"Button", L"Siempre que se ejecute"),
+                           BM_GETCHECK, 0, 0),
+            BST_CHECKED);
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  EXPECT_FALSE(::IsWindow(pickers[0])) << "Enter did not close it";
+  EXPECT_TRUE(StatusReads(status_, L"Tizmo activo mientras se ejecute copias.exe", 3s));
+
+  ASSERT_TRUE(OpenMenu(program_->pid()));
+  Keys({'R'});
+  const std::vector<HWND> windows = TopLevelWindows(program_->pid(), L"Programas");
+  ASSERT_EQ(windows.size(), 1u) << "no \"Programas\" window after R";
+  HWND programs = windows[0];
+  EXPECT_EQ(::GetWindow(programs, GW_OWNER), main_);
+  HWND standing =
+      FindDescendant(programs, L"SysListView32", L"Programas que mantienen activo a Tizmo");
+  ASSERT_TRUE(standing);
+  EXPECT_EQ(ListRows(program_->process(), standing, 1),
+            std::vector<std::vector<std::wstring>>{{L"copias.exe"}});
+  EXPECT_EQ(Focus(), standing);
+  SaveShot(programs, "programs");
+
+  HWND quitar = FindDescendant(programs, L"Button", L"Quitar");
+  ASSERT_NO_FATAL_FAILURE(Key(VK_TAB));
+  ASSERT_EQ(Focus(), quitar);
+  ASSERT_NO_FATAL_FAILURE(Key(VK_SPACE));
+  EXPECT_FALSE(::IsWindowVisible(standing)) << "none left: the list gives way to the text";
+  HWND none =
+      FindDescendant(programs, L"", L"Ninguno: elija uno con «Activar mientras se ejecute…».");
+  EXPECT_TRUE(none && ::IsWindowVisible(none)) << "the text that says how one is added";
+  EXPECT_FALSE(::IsWindowEnabled(quitar));
+  EXPECT_EQ(Focus(), FindDescendant(programs, L"Button", L"Cerrar"));
+  SaveShot(programs, "programs-none");
+  ASSERT_NO_FATAL_FAILURE(Key(VK_RETURN));
+  EXPECT_FALSE(::IsWindow(programs)) << "Enter did not close it";
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
 }
 
