@@ -106,7 +106,8 @@ std::vector<RunningProgram> RunningPrograms() {
   Look look;
   const DWORD self = ::GetCurrentProcessId();
   std::vector<RunningProgram> programs;
-  std::unordered_set<std::wstring> seen;
+  // Ourselves, in this process and in any other instance.
+  std::unordered_set<std::wstring> seen{Folded(look.ImageName(self))};
   wchar_t title[512];
   for (HWND hwnd : TopLevelWindows()) {
     if (!look.OfItsOwn(hwnd)) continue;

@@ -98,6 +98,12 @@ TEST_F(RunningProgramsTest, EachProgramWithAWindowOfItsOwnOnceSortedByNameWithou
   ASSERT_NO_FATAL_FAILURE(Start(L"b", L"beta-prueba.exe", L"ventana \"Beta dos\""));
   ASSERT_NO_FATAL_FAILURE(Start(L"a", L"alfa-prueba.exe", L"propia \"Alfa propia\""));
   ASSERT_NO_FATAL_FAILURE(Start(L"a", L"nada-prueba.exe", L"ninguna"));
+  // Another instance of this very program, from another folder.
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  const std::wstring selfPath = self;
+  ASSERT_NO_FATAL_FAILURE(Start(L"c", selfPath.substr(selfPath.find_last_of(L"\\/") + 1),
+                                L"ventana \"Otra instancia\""));
   // This process shows a window of its own as well.
   tizmo_test::UniqueWindow own(::CreateWindowExW(0, L"STATIC", L"Ventana de las pruebas",
                                                  WS_OVERLAPPEDWINDOW, 8, 80, 160, 60, nullptr,
@@ -110,7 +116,7 @@ TEST_F(RunningProgramsTest, EachProgramWithAWindowOfItsOwnOnceSortedByNameWithou
   for (const shell::RunningProgram& p : all) {
     EXPECT_FALSE(p.titulo.empty()) << "a window without a title";
     EXPECT_NE(p.titulo, L"Ventana de las pruebas") << "this very process is listed";
-    EXPECT_NE(Upper(p.nombre), L"TIZMO_WIN_TESTS.EXE") << "this very process is listed";
+    EXPECT_NE(Upper(p.nombre), L"TIZMO_WIN_TESTS.EXE") << "this very program is listed";
     for (const wchar_t* none : {L"Herramienta de prueba", L"Oculta de prueba", L"Poseída de prueba",
                                 L"Ancla de prueba"}) {
       EXPECT_NE(p.titulo, none) << "not a window of its own";
