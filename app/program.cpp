@@ -36,12 +36,25 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
                                L"Error", MB_ICONERROR);
           },
           ui::Now().time),
+      poder_(parts.power),
       recuerdos_(std::move(parts.schedule), [this](const std::wstring& text) {
         ui::ShowMessageBox(ventana_->Handle(), text, L"Error", MB_ICONERROR);
       }) {
   // The system is held awake exactly while the state says so, from the UI thread, which lives as
-  // long as the program.
-  retener_ = estado_.ObserveRetencion([](bool retener) { engine::RetenerSistema(retener); });
+  // long as the program (the execution state, where it stands in, is that thread's). The reason is
+  // the caption's text: given when the hold is taken, and renewed when the text changes while
+  // held. The state tells its views of every change, most of which leave the text as it was: the
+  // hold compares, and renews only a new text.
+  retener_ = estado_.ObserveRetencion([this](bool retener) {
+    if (retener) {
+      poder_.Hold(TextoDelEstado());
+    } else {
+      poder_.Release();
+    }
+  });
+  razon_ = estado_.Observe([this] {
+    if (estado_.RetieneSistema()) poder_.Hold(TextoDelEstado());
+  });
   // Before any view: the panel, whenever it is made, shows the schedule an earlier run left.
   recuerdos_.RestoreState(estado_);
   ejecutor_ = std::make_unique<Executor>(

@@ -1,5 +1,5 @@
 // The composition root: the program's parts, made here and nowhere else, and wired together. The
-// keep-awake state (with the factory of its worker and the execution state that follows it), the
+// keep-awake state (with the factory of its worker and the power hold that follows it), the
 // executor that alone turns orders into calls on it, what is remembered, the main window, the
 // notification-area icon, the session's watch, the hotkey and the window for other processes'
 // orders; the windows show the state and hand their orders to the executor, and make nothing real
@@ -17,6 +17,7 @@
 #include "command/orden.h"
 #include "engine/keep_awake.h"
 #include "engine/observers.h"
+#include "engine/win32_power.h"
 #include "settings/registry_schedule.h"
 #include "shell/hotkey.h"
 #include "shell/notify_icon.h"
@@ -41,6 +42,8 @@ class Program {
     engine::KeepAwake::WorkerFactory workers;
     settings::RegistrySchedule schedule;
     shell::Notifier notify;
+    // How the system is held awake: the system's power calls, unless a test gives its own.
+    engine::PowerCalls power = engine::PowerCalls::System();
   };
 
   // Makes the parts, the main window hidden: what an earlier run left, the worker frozen, the icon
@@ -77,8 +80,12 @@ class Program {
   void Oir(const engine::WorkerNotice& notice);
 
   engine::KeepAwake estado_;
+  // The system held awake while the state says so, with the caption's text as the reason; let go
+  // when the program goes, after the subscriptions that hold it.
+  engine::PowerHold poder_;
   Remembered recuerdos_;
   engine::Subscription retener_;
+  engine::Subscription razon_;
   std::unique_ptr<Executor> ejecutor_;
   std::unique_ptr<TFDaruzar> ventana_;
   std::unique_ptr<shell::Tray> bandeja_;

@@ -1,7 +1,7 @@
 // Keeping the system awake where the key alone may not, seen from outside: the line under the
 // state, drawn on the screen, when the session is locked or a press did not take, and (with Wine's
-// trace of the program's calls) the execution state, the session's notifications and the look at
-// each press.
+// trace of the program's calls) the power request asked for and the execution state that stands
+// in for it, the session's notifications and the look at each press.
 #include <windows.h>
 #include <wtsapi32.h>
 
@@ -264,6 +264,35 @@ TEST_F(SystemCalls, TheSystemIsHeldWhileActiveTheSessionWatchedAndEachPressLooke
   ASSERT_FALSE(Between(trace, nullptr, nullptr, "tizmo-e2e-mark: close").empty())
       << "the marks did not reach " << Narrow(TheOptions().trace);
 
+  // The power request: asked for once at Activar, never while inactive nor again. Wine makes
+  // none (INVALID_HANDLE_VALUE, error 120), so nothing is set or cleared, and the execution state
+  // stands in for it right after, saying nothing.
+  const std::string create = "PowerCreateRequest";
+  const auto created_at_start = Calls(trace, nullptr, "activar", create);
+  EXPECT_TRUE(created_at_start.empty()) << "asked for while inactive:" << Listed(created_at_start);
+  const auto created = Calls(trace, "activar", "desactivar", create);
+  ASSERT_EQ(created.size(), 1u) << "while active:" << Listed(created);
+  const auto answered = Between(trace, "activar", "desactivar", "." + create + "() retval=");
+  ASSERT_EQ(answered.size(), 1u) << "its answer:" << Listed(answered);
+  EXPECT_NE(answered[0].find("retval=ffffffffffffffff"), std::string::npos)
+      << "Wine made a request: " << answered[0];
+  const auto created_later = Calls(trace, "desactivar", nullptr, create);
+  EXPECT_TRUE(created_later.empty()) << "asked for after Desactivar:" << Listed(created_later);
+  for (const char* untouched : {"PowerSetRequest", "PowerClearRequest"}) {
+    const auto calls = Calls(trace, nullptr, nullptr, untouched);
+    EXPECT_TRUE(calls.empty()) << "with no request made:" << Listed(calls);
+  }
+  std::vector<std::string> order;  // the two calls while active, as they came
+  for (const std::string& line : Between(trace, "activar", "desactivar", ":Call ")) {
+    if (line.find("." + create + "(") != std::string::npos ||
+        line.find(".SetThreadExecutionState(") != std::string::npos) {
+      order.push_back(line);
+    }
+  }
+  ASSERT_EQ(order.size(), 2u) << "while active:" << Listed(order);
+  EXPECT_NE(order[0].find(create), std::string::npos)
+      << "the state before the request" << Listed(order);
+
   // The execution state: untouched while inactive, ES_CONTINUOUS | ES_SYSTEM_REQUIRED once at
   // Activar, ES_CONTINUOUS alone once at Desactivar.
   const std::string state = "SetThreadExecutionState";
@@ -286,6 +315,7 @@ TEST_F(SystemCalls, TheSystemIsHeldWhileActiveTheSessionWatchedAndEachPressLooke
   const auto thread_of = [](const std::string& line) { return line.substr(0, line.find(':')); };
   EXPECT_EQ(thread_of(held[0]), thread_of(registered[0])) << "held from another thread";
   EXPECT_EQ(thread_of(released[0]), thread_of(registered[0])) << "let go from another thread";
+  EXPECT_EQ(thread_of(created[0]), thread_of(registered[0])) << "a request from another thread";
   const auto unregistered = Calls(trace, "close", nullptr, "WTSUnRegisterSessionNotification");
   EXPECT_EQ(unregistered.size(), 1u) << "given up at the end:" << Listed(unregistered);
 

@@ -10,7 +10,8 @@ import sys
 
 import pefile
 
-# Windows 10 DPI functions, and SetDefaultDllDirectories (Windows 8, or 7 with an update).
+# Windows 10 DPI functions, SetDefaultDllDirectories (Windows 8, or 7 with an update), and the power
+# requests (Windows 7).
 NEWER = {
     "GetDpiForWindow",
     "GetDpiForSystem",
@@ -18,6 +19,9 @@ NEWER = {
     "GetSystemMetricsForDpi",
     "SetProcessDpiAwarenessContext",
     "SetDefaultDllDirectories",
+    "PowerCreateRequest",
+    "PowerSetRequest",
+    "PowerClearRequest",
 }
 
 COM_AND_WIC = {"ole32.dll", "oleaut32.dll", "windowscodecs.dll", "combase.dll"}

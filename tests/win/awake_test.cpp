@@ -1,6 +1,8 @@
 // Honest about what keeps the computer awake: a press that does not reach the system shows a second
 // line under the state and on the icon's tip until one does; a locked session is shown, and the
-// user's choice to let the computer sleep then is offered, acted on and remembered.
+// user's choice to let the computer sleep then is offered, acted on and remembered. The system is
+// held with the caption's words as its reason while the state says so, and let go on every road
+// out.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "forms/Unit1.h"
 #include "settings/registry_choice.h"
 #include "shell/tray.h"
+#include "tests/win/fake_power.h"
 #include "tests/win/support.h"
 #include "tests/win/tray_fixture.h"
 #include "ui/message_window.h"
@@ -170,6 +173,131 @@ TEST_F(AwakeTest, AStoredChoiceThatIsNotOneOrZeroIsIgnored) {
     form_.reset();
   }
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// The program with the test's power calls in place of the system's: they outlive it.
+class HeldAwakeTest : public AwakeTest {
+ public:
+  TFDaruzar& OpenHeld() {
+    form_.Make({.workers = Workers(),
+                .schedule = Stored(),
+                .notify = Recording(),
+                .power = power_.Calls()});
+    form_->Show();
+    EXPECT_TRUE(
+        tizmo_test::PumpUntil([this] { return Bandeja().Shown(); }, std::chrono::seconds(5)));
+    return *form_;
+  }
+  std::wstring Caption() { return WindowText(form_->Panel1.Handle()); }
+
+  tizmo_test::FakePower power_;
+};
+
+using Calls = std::vector<std::wstring>;
+
+TEST_F(HeldAwakeTest, TheRequestSaysTheCaptionsWordsAndIsRenewedOnlyWhenTheyChange) {
+  TFDaruzar& f = OpenHeld();
+  EXPECT_EQ(power_.Take(), Calls{}) << "held while inactive";
+
+  Click(f.Button1);
+  ASSERT_EQ(Caption(), L"Tizmo activo");
+  EXPECT_EQ(power_.Take(), (Calls{L"create(Tizmo activo)", L"set(1)"}));
+
+  // Changes that leave the caption as it was renew nothing.
+  PressTook(false);
+  PressTook(true);
+  Look();
+  EXPECT_EQ(power_.Take(), Calls{});
+
+  Bandeja().Carry(shell::kDurante60);
+  const std::wstring until = Caption();
+  ASSERT_EQ(until.rfind(L"Tizmo activo hasta ", 0), 0u) << "the caption reads something else";
+  EXPECT_EQ(power_.Take(), (Calls{L"create(" + until + L")", L"set(2)", L"clear(1)", L"close(1)"}));
+
+  Estado().ActivarMientras(L"build.exe");
+  EXPECT_EQ(power_.Take(), (Calls{L"create(Tizmo activo mientras se ejecute build.exe)", L"set(3)",
+                                  L"clear(2)", L"close(2)"}));
+  EXPECT_EQ(power_.letGo, 0) << "let go while still active";
+
+  // The end of the while: inactive, let go.
+  Estado().TerminoProceso();
+  EXPECT_EQ(power_.Take(), (Calls{L"clear(3)", L"close(3)"}));
+  EXPECT_FALSE(power_.Holds());
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(HeldAwakeTest, TheLockChoiceLetsTheRequestGoAndTheUnlockHoldsItWithTheWordsOfThen) {
+  TFDaruzar& f = OpenHeld();
+  Click(f.Button1);
+  power_.Take();
+
+  Session(WTS_SESSION_LOCK);
+  EXPECT_EQ(power_.Take(), Calls{}) << "held awake all the same while locked";
+  Bandeja().Carry(shell::kPermitirSuspender);
+  EXPECT_EQ(power_.Take(), (Calls{L"clear(1)", L"close(1)"}));
+  EXPECT_FALSE(power_.Holds());
+
+  // A new caption while let go is given at the unlock.
+  Estado().ActivarMientras(L"build.exe");
+  EXPECT_EQ(power_.Take(), Calls{});
+  Session(WTS_SESSION_UNLOCK);
+  EXPECT_EQ(power_.Take(),
+            (Calls{L"create(Tizmo activo mientras se ejecute build.exe)", L"set(2)"}));
+
+  Click(f.Button2);
+  EXPECT_EQ(power_.Take(), (Calls{L"clear(2)", L"close(2)"}));
+}
+
+TEST_F(HeldAwakeTest, WhereNoRequestCanBeMadeTheExecutionStateHoldsSayingNothing) {
+  power_.createFails = ERROR_CALL_NOT_IMPLEMENTED;  // Wine's answer
+  TFDaruzar& f = OpenHeld();
+  Click(f.Button1);
+  EXPECT_EQ(power_.Take(), (Calls{L"create(Tizmo activo)", L"state(80000001)"}));
+  Bandeja().Carry(shell::kDurante60);
+  EXPECT_EQ(power_.Take(), Calls{}) << "the state is taken once, the system asked once";
+  EXPECT_FALSE(f.Label1.Visible()) << "a line under the state";
+  Click(f.Button2);
+  EXPECT_EQ(power_.Take(), Calls{L"state(80000000)"});
+  EXPECT_TRUE(boxes_.Shown().empty()) << "a box";
+}
+
+// What lets go of a hold that `held` took: its request cleared and closed, or the state let go.
+Calls ReleaseOf(const Calls& held) {
+  if (held.empty()) return {L"(nothing was held)"};
+  const std::wstring& last = held.back();
+  if (last.rfind(L"set(", 0) != 0) return {L"state(80000000)"};
+  const std::wstring id = last.substr(4);  // "N)"
+  return {L"clear(" + id, L"close(" + id};
+}
+
+TEST_F(HeldAwakeTest, ClosingAndTheProgramsEndLetTheSystemGo) {
+  for (const DWORD createFails : {DWORD{0}, DWORD{ERROR_CALL_NOT_IMPLEMENTED}}) {
+    SCOPED_TRACE(createFails ? "the execution state" : "a request");
+    power_.createFails = createFails;
+    {
+      SCOPED_TRACE("closing");
+      TFDaruzar& f = OpenHeld();
+      Click(f.Button1);
+      const Calls held = power_.Take();
+      ::SendMessageW(f.Handle(), WM_CLOSE, 0, 0);
+      EXPECT_EQ(power_.Take(), ReleaseOf(held));
+      form_.reset();
+      EXPECT_EQ(power_.Take(), Calls{}) << "let go twice";
+    }
+    {
+      // The program ended with no close of its window, as the tests end it.
+      SCOPED_TRACE("the program's end");
+      TFDaruzar& f = OpenHeld();
+      Click(f.Button1);
+      const Calls held = power_.Take();
+      form_.reset();
+      EXPECT_EQ(power_.Take(), ReleaseOf(held));
+    }
+    EXPECT_FALSE(power_.Holds());
+    EXPECT_TRUE(power_.Open().empty());
+    EXPECT_EQ(power_.letGo, 2);
+    power_.letGo = 0;
+  }
 }
 
 }  // namespace

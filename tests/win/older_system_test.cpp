@@ -10,6 +10,7 @@
 
 #include "base/system_dlls.h"
 #include "base/system_function.h"
+#include "engine/win32_power.h"
 #include "forms/UAyuda.h"
 #include "tests/win/support.h"
 #include "ui/dpi.h"
@@ -70,6 +71,23 @@ TEST_F(OlderSystem, AFormStillGetsItsDesignedClientSize) {
   EXPECT_EQ(client.right, ui::Scale(226, ui::SystemDpi()));
   EXPECT_EQ(client.bottom, ui::Scale(212, ui::SystemDpi()));
   EXPECT_TRUE(g_asked.count("GetDpiForWindow"));
+}
+
+// Before Windows 7 there are no power requests: the execution state holds the system alone.
+TEST_F(OlderSystem, WithoutPowerRequestsTheExecutionStateHolds) {
+  const engine::PowerCalls calls = engine::PowerCalls::System();
+  EXPECT_EQ(calls.createRequest, nullptr);
+  EXPECT_EQ(g_asked,
+            (std::set<std::string>{"PowerClearRequest", "PowerCreateRequest", "PowerSetRequest"}));
+  constexpr EXECUTION_STATE kHeld = ES_CONTINUOUS | ES_SYSTEM_REQUIRED;
+  engine::PowerHold hold(calls);
+  hold.Hold(L"Tizmo activo");
+  EXPECT_TRUE(hold.Held());
+  EXPECT_FALSE(hold.ByRequest());
+  // The thread's state, as the next call's answer says it: held, then let go.
+  EXPECT_EQ(::SetThreadExecutionState(kHeld), kHeld);
+  hold.Release();
+  EXPECT_EQ(::SetThreadExecutionState(ES_CONTINUOUS), ES_CONTINUOUS);
 }
 
 }  // namespace
