@@ -382,6 +382,9 @@ TEST_F(CommandLine, MientrasEndsWithItsProcessAndTheIconSaysSo) {
 
   ASSERT_TRUE(::TerminateProcess(build.process.get(), 0));
   EXPECT_TRUE(StatusBecomes(status_, L"Tizmo inactivo")) << "the process's end was not seen";
+  // The caption changes first, then the icon is told, in the same message: once the program has
+  // handled it, the notification has been handed to the notification area.
+  Settle();
   EXPECT_TRUE(::IsWindowEnabled(activar_));
   // Wine's notification area shows the notification as a balloon.
   const auto deadline = Clock::now() + 2s;
@@ -459,6 +462,9 @@ TEST_F(CommandLine, MientrasAProgramsNameLastsWhileAnyOfItsProcessesRuns) {
 
   ASSERT_TRUE(grabador.End(second));
   EXPECT_TRUE(StatusBecomes(status_, L"Tizmo inactivo")) << "the last one's end was not seen";
+  // The caption changes first, then the icon is told, in the same message: once the program has
+  // handled it, the notification has been handed to the notification area.
+  Settle();
   const auto deadline = Clock::now() + 2s;
   HWND balloon = nullptr;
   while (!(balloon = Balloon()) && Clock::now() < deadline) std::this_thread::sleep_for(50ms);

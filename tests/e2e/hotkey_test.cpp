@@ -123,8 +123,13 @@ TEST_F(Hotkey, ChosenWithRealKeysItSwitchesTheProgramAndIsRemembered) {
 
   // A second instance finds it held by the first: it says nothing, and the presses stay the
   // first's.
+  // Its window takes the X focus a moment after it appears, which would let go of keys held across
+  // it: the combination waits for that.
+  const XFocusWatch focus;
+  ASSERT_TRUE(focus.started()) << "the pointer could not be parked or the key not pressed";
   Program second(TheOptions().program);
   ASSERT_TRUE(second.error().empty()) << second.error();
+  ASSERT_TRUE(focus.WaitForFocus(5s)) << "the second window did not take the X focus";
   HWND secondStatus = FindDescendant(second.main_window(), L"", L"Tizmo inactivo");
   ASSERT_NE(secondStatus, nullptr);
   EXPECT_TRUE(TopLevelWindows(second.pid(), L"Error").empty())
@@ -200,6 +205,11 @@ TEST_F(Hotkey, QuitarForgetsARememberedHotkeyThatWasRefusedAtStart) {
   HWND quitar = FindDescendant(window_, L"Button", L"Quitar");
   ASSERT_NE(quitar, nullptr);
   ASSERT_NO_FATAL_FAILURE(Click(quitar));
+  // A click, unlike a key here, returns before the program has handled it.
+  const auto clicked = Clock::now();
+  while (::IsWindow(window_) && Clock::now() < clicked + kReaction) {
+    std::this_thread::sleep_for(20ms);
+  }
   EXPECT_FALSE(::IsWindow(window_)) << "Quitar closes the window";
   EXPECT_EQ(Stored(), std::optional<DWORD>(0)) << "none remembered";
   ::UnregisterHotKey(other.get(), 1);
