@@ -124,7 +124,8 @@ const std::wstring kUsoEntero =
     L"/mientras:PID — activo mientras se ejecute ese proceso\n"
     L"/mientras:PROGRAMA — activo mientras se ejecute ese programa, por ejemplo obs64.exe\n"
     L"/desactivar — inactivo\n"
-    L"/salir — cierra el programa\n" +
+    L"/salir — cierra el programa\n"
+    L"/estado — dice en la consola si está activo (código de salida 0) o no (1)\n" +
     names::kTraySwitch +
     L" — empieza en el área de notificación\n"
     L"/? — esta ayuda\n"
@@ -196,6 +197,8 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
       nueva.accion = Accion::Desactivar;
     } else if (nombre == L"salir" && !conValor) {
       nueva.accion = Accion::Salir;
+    } else if (nombre == L"estado" && !conValor) {
+      nueva.accion = Accion::Estado;
     } else if (nombre == L"?" && !conValor) {
       nueva.accion = Accion::Ayuda;
     } else {
@@ -205,6 +208,10 @@ std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& a
     orden.accion = nueva.accion;
     orden.valor = nueva.valor;
     orden.nombre = std::move(nueva.nombre);
+  }
+  // It only asks: with nothing to start, a place to start in means the line was meant otherwise.
+  if (orden.accion == Accion::Estado && orden.bandeja) {
+    return L"/estado va sola, sin " + std::wstring(names::kTraySwitch) + L": no abre nada.";
   }
   return orden;
 }

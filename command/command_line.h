@@ -33,7 +33,8 @@ std::optional<std::wstring> NombreDePrograma(std::wstring_view texto);
 std::vector<std::wstring> Argumentos(std::wstring_view commandLine);
 
 // The arguments after the program's name. Switches start with '/' or
-// '-' and are matched without regard to case; at most one order, with /bandeja or without.
+// '-' and are matched without regard to case; at most one order, with /bandeja or without (but
+// /estado, which starts nothing, alone).
 // Either the order, or what is wrong (in Spanish, for the user).
 std::variant<Orden, std::wstring> Interpretar(const std::vector<std::wstring>& args);
 

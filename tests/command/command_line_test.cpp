@@ -40,6 +40,8 @@ TEST(CommandLine, TheSwitchesAsWrittenInAnyCaseWithSlashOrDash) {
       {{L"/SALIR"}, {.accion = Accion::Salir}},
       {{L"/?"}, {.accion = Accion::Ayuda}},
       {{L"-?"}, {.accion = Accion::Ayuda}},
+      {{L"/estado"}, {.accion = Accion::Estado}},
+      {{L"-ESTADO"}, {.accion = Accion::Estado}},
       {{L"/bandeja", L"/activar:30"},
        {.accion = Accion::ActivarMinutos, .valor = 30, .bandeja = true}},
       {{L"/hasta:8:00", L"-Bandeja"}, {.accion = Accion::Hasta, .valor = 480, .bandeja = true}},
@@ -92,6 +94,14 @@ TEST(CommandLine, AnythingElseSaysWhatIsWrongAndHowItIsWritten) {
       {{L"/activar", L"/desactivar"}, L"Una sola orden"},
       {{L"/salir", L"/salir"}, L"Una sola orden"},
       {{L"/?", L"/activar"}, L"Una sola orden"},
+      // /estado only asks: it takes no value and goes with no other switch.
+      {{L"/estado:1"}, L"Opción desconocida: «/estado:1»"},
+      {{L"/estados"}, L"Opción desconocida"},
+      {{L"/estado", L"/activar"}, L"Una sola orden"},
+      {{L"/desactivar", L"/estado"}, L"Una sola orden"},
+      {{L"/estado", L"/estado"}, L"Una sola orden"},
+      {{L"/bandeja", L"/estado"}, L"/estado va sola"},
+      {{L"-Estado", L"/BANDEJA"}, L"/estado va sola"},
   };
   for (const Case& c : cases) {
     std::wstring line;
@@ -178,6 +188,11 @@ TEST(CommandMessage, AnOrderTravelsWholeAndNothingElseIsTakenForOne) {
       {"longer", kMarca, {1, 0}, sizeof(Mensaje) + 1},
       {"no order", kMarca, {0, 0}, sizeof(Mensaje)},
       {"the usage", kMarca, {static_cast<std::uint32_t>(Accion::Ayuda), 0}, sizeof(Mensaje)},
+      // A question is asked otherwise, and never changes anything.
+      {"the state's question",
+       kMarca,
+       {static_cast<std::uint32_t>(Accion::Estado), 0},
+       sizeof(Mensaje)},
       {"an unknown order", kMarca, {99, 0}, sizeof(Mensaje)},
       {"no minutes", kMarca, {2, 0}, sizeof(Mensaje)},
       {"too many minutes", kMarca, {2, 1441}, sizeof(Mensaje)},
