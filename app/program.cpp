@@ -87,7 +87,9 @@ Program::Program(ui::Application& app, WorkerMailbox& mailbox, Parts parts)
       app, [ordenar] { ordenar({.accion = command::Accion::Alternar}); });
   recuerdos_.RestoreHotkey(*atajo_);
   recuerdos_.Watch(estado_, *atajo_);
-  ordenes_ = std::make_unique<OrderInbox>(app, ordenar);
+  ordenes_ = std::make_unique<OrderInbox>(app, ordenar, [this] {
+    return InstanceState{.active = estado_.Activo(), .text = TextoDelEstado()};
+  });
   ejecutor_->Empezar();
 }
 

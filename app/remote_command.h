@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,17 +22,26 @@ class AppContext;
 
 namespace tizmo {
 
+// An instance's state as /estado reports it: whether it is active, and its caption's text.
+struct InstanceState {
+  bool active = false;
+  std::wstring text;
+};
+
 // An instance's window for orders from other processes. What it takes is exactly what
-// command::Decodificar accepts; any other data is answered as not taken.
+// command::Decodificar accepts; any other data is answered as not taken. It also answers, and
+// changes nothing by it, another process that asks for the state (AskState).
 class OrderInbox {
  public:
-  // Throws base::Error when the window cannot be made.
-  OrderInbox(ui::AppContext& app, command::Ordenar ordenar);
+  // `state` reads the instance's state now, on the UI thread. Throws base::Error when the window
+  // cannot be made.
+  OrderInbox(ui::AppContext& app, command::Ordenar ordenar, std::function<InstanceState()> state);
 
   HWND Handle() const noexcept { return window_.Handle(); }
 
  private:
   command::Ordenar ordenar_;
+  std::function<InstanceState()> state_;
   ui::MessageWindow window_;
 };
 
@@ -60,6 +70,11 @@ std::vector<HWND> RunningInstances();
 // Sends `orden` to an instance's order window; whether it took it. An instance that is closing,
 // hung past a few seconds, or out of reach (of a higher integrity level) takes nothing.
 bool SendOrder(HWND inbox, const command::Orden& orden);
+
+// Asks an instance's order window for its state, without changing it. Nothing when it does not
+// answer: closing or gone, hung past a few seconds, out of reach (of a higher integrity level), or
+// of a version that does not know the question.
+std::optional<InstanceState> AskState(HWND inbox);
 
 // Whether a process with this id runs now.
 bool ProcessRuns(DWORD pid);

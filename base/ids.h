@@ -14,6 +14,9 @@ inline constexpr UINT kWorkerEndedMessage = WM_APP + 2;   // worker → its mail
 inline constexpr UINT kTrayMessage = WM_APP + 3;          // the shell → the icon's window
 inline constexpr UINT kKeyPressMessage = WM_APP + 4;      // worker → its mailbox
 inline constexpr UINT kProcessEndedMessage = WM_APP + 5;  // a process watch → the executor
+// Another process (/estado) → an instance's window for orders: whether it is active. Sent across
+// processes, so its number is a promise between versions of the program.
+inline constexpr UINT kStateQueryMessage = WM_APP + 6;
 
 // Timers (SetTimer with a window). The widget layer numbers the timers of each of its windows
 // from kFirstWidgetTimer up; the program's own timers, on windows of their own, from
