@@ -1,8 +1,9 @@
 // The program's entry: the command line, the application object, its title, the program's parts
 // (app/program.h), the message loop. `TizmoVorneo.exe /bandeja` starts it in the notification
 // area (see shell/autostart.h); an order on the command line goes to the instances that run, or
-// starts one that carries it out (command/command_line.h). Exit code 2: a command line that is
-// not understood, with nothing done; 3: instances run, and none of them took the order.
+// starts one that carries it out (command/command_line.h); `/estado` only asks them. Exit code 2:
+// a command line that is not understood, with nothing done; 3: instances run, and none of them
+// took the order (or, for /estado, answered).
 #include <windows.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/console.h"
 #include "app/process_watch.h"
 #include "app/program.h"
 #include "app/remote_command.h"
@@ -25,11 +27,39 @@
 
 namespace {
 
+// /estado's answer: an instance is active, or none is (or none runs).
+constexpr int kSomeActive = 0;
+constexpr int kNoneActive = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kOrderNotTaken = 3;
 // How long a start with an order waits for another start that is becoming the instance: that one
 // takes a few hundred milliseconds to make its windows.
 constexpr std::chrono::seconds kStartPatience{10};
+
+// /estado: a line for each instance, in its caption's words, to whoever started this process. It
+// takes no start lock: it starts nothing, and a start still making its windows is not running yet.
+// An instance that closes meanwhile runs no more and is left out; one that does not answer (hung,
+// or out of reach) gets a line that says so and counts neither way.
+int ReportState() {
+  std::wstring lines;
+  bool answered = false;
+  bool active = false;
+  bool silent = false;
+  for (HWND instancia : tizmo::RunningInstances()) {
+    if (const std::optional<tizmo::InstanceState> estado = tizmo::AskState(instancia)) {
+      answered = true;
+      active = active || estado->active;
+      lines += estado->text + L"\r\n";
+    } else if (::IsWindow(instancia)) {
+      silent = true;
+      lines += L"Tizmo no responde\r\n";
+    }
+  }
+  if (!answered && !silent) lines = L"Tizmo no se está ejecutando\r\n";
+  tizmo::WriteToStarter(lines);
+  if (active) return kSomeActive;
+  return answered || !silent ? kNoneActive : kOrderNotTaken;
+}
 
 }  // namespace
 
@@ -48,6 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     tizmo::ShowUsage({});
     return 0;
   }
+  if (orden.accion == command::Accion::Estado) return ReportState();
   if (orden.accion == command::Accion::Mientras && orden.nombre.empty() &&
       !tizmo::ProcessRuns(orden.valor)) {
     tizmo::ShowUsage(L"No hay ningún proceso en marcha con el número " +

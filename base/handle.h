@@ -1,7 +1,7 @@
 // Move-only owners for the handles the program holds (registry keys, modules, menus, icons, GDI
-// objects and DCs), and scope guards for SelectObject and paint/window DCs. Copying is deleted so
-// nothing is freed twice. The one set of owners for the program; the kinds only tests and
-// benchmarks hold are in tests/support/handle.h, on the same template.
+// objects and DCs, files), and scope guards for SelectObject and paint/window DCs. Copying is
+// deleted so nothing is freed twice. The one set of owners for the program; the kinds only tests
+// and benchmarks hold are in tests/support/handle.h, on the same template.
 #pragma once
 
 #include <windows.h>
@@ -90,6 +90,13 @@ struct KernelHandleTraits {
   static void Close(pointer h) noexcept { ::CloseHandle(h); }
 };
 
+// Kernel handles whose failure value is INVALID_HANDLE_VALUE, not null.
+struct FileHandleTraits {
+  using pointer = HANDLE;
+  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(pointer h) noexcept { ::CloseHandle(h); }
+};
+
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
 using UniqueMemoryDc = Unique<MemoryDcTraits>;  // from CreateCompatibleDC
@@ -98,6 +105,7 @@ using UniqueMenu = Unique<MenuTraits>;            // CreatePopupMenu
 using UniqueRegKey = Unique<RegKeyTraits>;        // RegOpenKeyExW, RegCreateKeyExW
 using UniqueModule = Unique<ModuleTraits>;        // LoadLibraryExW
 using UniqueHandle = Unique<KernelHandleTraits>;  // kernel objects whose failure value is null
+using UniqueFile = Unique<FileHandleTraits>;      // CreateFileW, CreateToolhelp32Snapshot
 
 // GetDC/ReleaseDC: remembers the window it must give the DC back to.
 class WindowDc {

@@ -1,5 +1,6 @@
-// Owners of the handles that only tests and benchmarks hold (files, hooks, windows of their own,
-// regions), on the program's owner template; the kernel handle's owner is the program's own.
+// Owners of the handles that only tests and benchmarks hold (find handles, hooks, windows of their
+// own, regions), on the program's owner template; the kernel handle's and the file's owners are
+// the program's own.
 #pragma once
 
 #include <windows.h>
@@ -7,13 +8,6 @@
 #include "base/handle.h"
 
 namespace tizmo_test {
-
-// Kernel handles whose failure value is INVALID_HANDLE_VALUE, not null.
-struct FileHandleTraits {
-  using pointer = HANDLE;
-  static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-  static void Close(pointer h) noexcept { ::CloseHandle(h); }
-};
 
 struct FindHandleTraits {
   using pointer = HANDLE;
@@ -33,8 +27,8 @@ struct WindowTraits {
   static void Close(pointer h) noexcept { ::DestroyWindow(h); }
 };
 
+using base::UniqueFile;                             // CreateFileW, CreateToolhelp32Snapshot
 using base::UniqueHandle;                           // CreateProcessW, CreateEventW
-using UniqueFile = base::Unique<FileHandleTraits>;  // CreateFileW, CreateToolhelp32Snapshot
 using UniqueFind = base::Unique<FindHandleTraits>;  // FindFirstFileW
 using UniqueHook = base::Unique<HookTraits>;        // SetWindowsHookExW
 using UniqueWindow = base::Unique<WindowTraits>;
