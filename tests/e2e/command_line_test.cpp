@@ -244,6 +244,7 @@ TEST_F(CommandLine, ALineNotUnderstoodSaysHowItIsWrittenExitsWithTwoAndChangesNo
       {L"/activar:0", L"de 1 a 1440", 2},
       {L"/hasta:25:00", L"HH:MM", 2},
       {L"/bandeja /foo", L"Opción desconocida: «/foo»", 2},
+      {L"/bandeja /estado", L"/estado va sola", 2},
       {L"/activar /salir", L"Una sola orden", 2},
       {L"/mientras:" + std::to_wstring(ended.pid), L"No hay ningún proceso", 2},
       {L"/mientras:ningunprogramaconestenombre", L"No hay ningún proceso en marcha del programa",
