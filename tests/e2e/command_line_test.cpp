@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cwchar>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "fixture.h"
 #include "options.h"
+#include "stand_in.h"
 #include "tests/support/handle.h"
 #include "window_query.h"
 
@@ -84,21 +84,6 @@ std::wstring UntilCaption(const SYSTEMTIME& at, int minutes) {
   std::swprintf(text, 64, L"Tizmo activo hasta %ls%02d:%02d",
                 total >= 24 * 60 ? L"mañana a las " : L"las ", minute / 60, minute % 60);
   return text;
-}
-
-// The class of an instance's window for orders from other processes: how a second start finds it.
-constexpr wchar_t kOrdersClass[] = L"TizmoOrdenes";
-
-// The order windows of the instances that run, or of the one process `pid`.
-std::vector<HWND> OrderWindows(DWORD pid = 0) {
-  std::vector<HWND> found;
-  for (HWND w = ::FindWindowExW(HWND_MESSAGE, nullptr, kOrdersClass, nullptr); w;
-       w = ::FindWindowExW(HWND_MESSAGE, w, kOrdersClass, nullptr)) {
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(w, &owner);
-    if (pid == 0 || owner == pid) found.push_back(w);
-  }
-  return found;
 }
 
 class CommandLine : public ProgramTest {
@@ -325,35 +310,17 @@ LRESULT CALLBACK TakeNothing(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 
 TEST_F(CommandLine, AnOrderThatNoInstanceTakesExitsWithThreeAndStartsNothing) {
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit());
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &TakeNothing;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kOrdersClass;
-  ASSERT_NE(::RegisterClassExW(&wc), 0);
-  // Made and answered by a thread of its own, while this one waits for the senders.
-  std::promise<DWORD> made;
-  std::thread answering([&made, instance = wc.hInstance] {
-    HWND refusing = ::CreateWindowExW(0, kOrdersClass, L"Tizmo Vorneo", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                      nullptr, instance, nullptr);
-    made.set_value(refusing ? ::GetCurrentThreadId() : 0);
-    MSG msg;
-    while (refusing && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-    if (refusing) ::DestroyWindow(refusing);
-  });
-  const DWORD thread = made.get_future().get();
-  if (!thread) answering.join();
-  ASSERT_NE(thread, 0u) << "no window for orders";
-  for (const wchar_t* order : {L"/activar", L"/desactivar", L"/activar:30", L"/salir"}) {
-    SCOPED_TRACE(Narrow(order));
-    Started started = Start(TheOptions().program, order);
-    EXPECT_EQ(ExitCode(started, kOrderLimit), 3u);
-    EXPECT_TRUE(TopLevelWindows(started.pid, L"Tizmo Vorneo", false).empty())
-        << "no box, no window";
+  {
+    const StandInInstance refusing(&TakeNothing);
+    ASSERT_TRUE(refusing.Made()) << "no window for orders";
+    for (const wchar_t* order : {L"/activar", L"/desactivar", L"/activar:30", L"/salir"}) {
+      SCOPED_TRACE(Narrow(order));
+      Started started = Start(TheOptions().program, order);
+      EXPECT_EQ(ExitCode(started, kOrderLimit), 3u);
+      EXPECT_TRUE(TopLevelWindows(started.pid, L"Tizmo Vorneo", false).empty())
+          << "no box, no window";
+    }
   }
-  ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
-  answering.join();
-  ::UnregisterClassW(kOrdersClass, wc.hInstance);
   program_.reset();
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +16,7 @@
 
 #include "fixture.h"
 #include "options.h"
+#include "stand_in.h"
 #include "tests/support/handle.h"
 #include "window_query.h"
 
@@ -25,8 +25,6 @@ namespace {
 
 // How long /estado may take, start to end, on a busy machine.
 constexpr auto kAnswerLimit = 10s;
-// The program's windows: an instance's window for orders, and its forms.
-constexpr wchar_t kOrdersClass[] = L"TizmoOrdenes";
 constexpr wchar_t kFormClass[] = L"TizmoForm";
 
 // What a start of /estado left: its exit code (none when it did not end in time) and its text.
@@ -152,16 +150,6 @@ Answer AskInConsole(const std::wstring& commandLine) {
   return answer;
 }
 
-// The order windows of the instances that run.
-std::vector<HWND> OrderWindows() {
-  std::vector<HWND> found;
-  for (HWND w = ::FindWindowExW(HWND_MESSAGE, nullptr, kOrdersClass, nullptr); w;
-       w = ::FindWindowExW(HWND_MESSAGE, w, kOrdersClass, nullptr)) {
-    found.push_back(w);
-  }
-  return found;
-}
-
 class State : public ProgramTest {
  protected:
   // /estado through a pipe, checked: its exit code and its lines (sorted); and that it changed
@@ -269,46 +257,24 @@ LRESULT CALLBACK AnswerNothing(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 }
 
 TEST_F(State, AnInstanceThatDoesNotAnswerIsSaidSoAndOneThatClosesIsLeftOut) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &AnswerNothing;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kOrdersClass;
-  ASSERT_NE(::RegisterClassExW(&wc), 0);
-  // Made and answered by a thread of its own, while this one waits for /estado.
-  std::promise<DWORD> made;
-  std::thread answering([&made, instance = wc.hInstance] {
-    HWND silent = ::CreateWindowExW(0, kOrdersClass, L"Tizmo Vorneo", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                    nullptr, instance, nullptr);
-    made.set_value(silent ? ::GetCurrentThreadId() : 0);
-    MSG msg;
-    while (silent && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-    if (silent) ::DestroyWindow(silent);
-  });
-  const DWORD thread = made.get_future().get();
-  if (thread) {
-    // The one that answers decides.
-    Click(activar_);
-    Settle();
-    EXPECT_TRUE(IsActive());
-    ExpectAnswer(0, {"Tizmo activo", "Tizmo no responde"});
-    // No ASSERT until the answering thread has been told to end and joined.
-    EXPECT_TRUE(::PostMessageW(main_, WM_CLOSE, 0, 0));
-    EXPECT_EQ(program_->WaitForExit(kCloseLimit), 0u);
-    program_.reset();
-    // With none that answers, as an order none takes.
-    ExpectAnswer(3, {"Tizmo no responde"});
-    // One that closes when asked runs no more: it is left out.
-    g_closing = true;
-    const Answer closing = AskThroughPipe(L"/estado");
-    EXPECT_EQ(closing.code, 1u);
-    EXPECT_EQ(closing.text, "Tizmo no se está ejecutando\r\n");
-    g_closing = false;
-    ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
-  }
-  answering.join();
-  ::UnregisterClassW(kOrdersClass, wc.hInstance);
-  ASSERT_NE(thread, 0u) << "no window for orders";
+  const StandInInstance silent(&AnswerNothing);
+  ASSERT_TRUE(silent.Made()) << "no window for orders";
+  // The one that answers decides.
+  Click(activar_);
+  Settle();
+  EXPECT_TRUE(IsActive());
+  ExpectAnswer(0, {"Tizmo activo", "Tizmo no responde"});
+  ASSERT_TRUE(::PostMessageW(main_, WM_CLOSE, 0, 0));
+  EXPECT_EQ(program_->WaitForExit(kCloseLimit), 0u);
+  program_.reset();
+  // With none that answers, as an order none takes.
+  ExpectAnswer(3, {"Tizmo no responde"});
+  // One that closes when asked runs no more: it is left out.
+  g_closing = true;
+  const Answer closing = AskThroughPipe(L"/estado");
+  g_closing = false;
+  EXPECT_EQ(closing.code, 1u);
+  EXPECT_EQ(closing.text, "Tizmo no se está ejecutando\r\n");
 }
 
 }  // namespace

@@ -370,6 +370,9 @@ TEST_F(Tray, UnderTheHelpTheMenuBringsItToTheFrontAndOpensNothingBesideIt) {
     ASSERT_NO_FATAL_FAILURE(way.open());
     const HWND help = TheOne(kHelp);
     ASSERT_NE(help, nullptr) << "no help window";
+    // Up and drawn before the menu is asked for: a help window still being made would hold the
+    // right click's message back.
+    WaitForPaint(help);
     ASSERT_FALSE(::IsWindowEnabled(main_));
 
     ASSERT_NO_FATAL_FAILURE(Choose({'U'}));
